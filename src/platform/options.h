@@ -1,0 +1,20 @@
+// The command-line options: the hosts' settings and the seed.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+enum class scaling_mode { sharp, nearest, integer };
+enum class renderer_mode { automatic, software, accelerated };
+
+struct plat_options {
+  bool headless = false;
+  std::string script;  // headless: path of the script ("" for none)
+  std::optional<uint32_t> seed;
+  scaling_mode scaling = scaling_mode::sharp;
+  renderer_mode renderer = renderer_mode::automatic;
+  bool fullscreen = false;
+  int scale = 3;  // window of scale x 320 by scale x 240
+  bool stats = false;
+};
