@@ -4,8 +4,12 @@
 
 #include "platform/palette.h"
 
+// The library's own code is compiled here; its warnings are not ours.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include "stb_image_write.h"
+#pragma GCC diagnostic pop
 
 bool write_frame_png(const std::string& path, const uint8_t* frame) {
   std::vector<uint8_t> rgb_pixels(320 * 200 * 3);
