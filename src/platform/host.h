@@ -42,3 +42,7 @@ void plat_set_seed(uint32_t seed);
 
 // The game's state as JSON text ("{}" when the game registered nothing).
 std::string plat_state_json();
+
+// Forgets a request to close, the key sink and pending characters (tests
+// that run several programs in one process).
+void plat_reset();

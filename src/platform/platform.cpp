@@ -84,3 +84,10 @@ uint32_t plat_seed() {
 
 void plat_set_state_source(state_source source) { state_fn = source; }
 std::string plat_state_json() { return state_fn != nullptr ? state_fn() : "{}"; }
+
+void plat_reset() {
+  quit_asked = false;
+  signalled = 0;
+  sink = nullptr;
+  chars.clear();
+}
