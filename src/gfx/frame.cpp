@@ -1,0 +1,95 @@
+#include "gfx/frame.h"
+
+#include <cstring>
+#include <utility>
+
+#include "platform/platform.h"
+
+uint8_t* buffer = nullptr;
+
+namespace {
+
+// Linear position of (x, y); wide enough that no coordinate pair overflows.
+int pos(int x, int y) { return (y << 8) + (y << 6) + x; }
+
+// Writes one pixel by linear position; positions outside the frame are dropped.
+void put(int x, int y, uint8_t colour) {
+  int p = pos(x, y);
+  if (p >= 0 && p < frame_size) buffer[p] = colour;
+}
+
+void order(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) {
+  if (y1 > y2) std::swap(y1, y2);
+  if (x1 > x2) std::swap(x1, x2);
+}
+
+int sign(int v) { return (v > 0) - (v < 0); }
+
+}  // namespace
+
+bool set_mode(uint8_t mode) {
+  if (mode == 19) return plat_open_display();
+  if (mode == 3) plat_close_display();
+  return true;
+}
+
+void MEMPutpixel(int16_t x, int16_t y, uint8_t colour) { put(x, y, colour); }
+
+void rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
+  order(x1, y1, x2, y2);
+  for (int x = x1; x <= x2; ++x) {
+    put(x, y1, colour);
+    put(x, y2, colour);
+  }
+  for (int y = y1; y <= y2; ++y) {
+    put(x1, y, colour);
+    put(x2, y, colour);
+  }
+}
+
+void rect_fill(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
+  order(x1, y1, x2, y2);
+  for (int y = y1; y <= y2; ++y) {
+    // One run per row, cut to the part that lies inside the frame.
+    int start = pos(x1, y);
+    int end = start + (x2 - x1) + 1;
+    if (start < 0) start = 0;
+    if (end > frame_size) end = frame_size;
+    if (start < end) std::memset(buffer + start, colour, end - start);
+  }
+}
+
+void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
+  int dx = x2 - x1, dy = y2 - y1;
+  int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+  int sx = sign(dx), sy = sign(dy);
+  int x = x1, y = y1;
+  put(x, y, colour);
+  if (adx >= ady) {
+    int e = adx / 2;
+    for (int n = 0; n < adx; ++n) {
+      e += ady;
+      if (e >= adx) {
+        e -= adx;
+        y += sy;
+      }
+      x += sx;
+      put(x, y, colour);
+    }
+  } else {
+    int e = ady / 2;
+    for (int n = 0; n < ady; ++n) {
+      e += adx;
+      if (e >= ady) {
+        e -= ady;
+        x += sx;
+      }
+      y += sy;
+      put(x, y, colour);
+    }
+  }
+}
+
+void refresh(uint8_t colour) { std::memset(buffer, colour, frame_size); }
+
+void redraw() { plat_present(buffer); }
