@@ -16,3 +16,7 @@ void save_scores();
 
 // The score file's name (tests point it elsewhere).
 extern const char* score_path;
+
+// Gives the score file its owner's write permission back if it lacks it, so
+// that the save at quit can replace it. Silent; a missing file is fine.
+void make_scores_writable();

@@ -14,6 +14,7 @@ static volatile std::sig_atomic_t signalled = 0;
 static bool seed_given = false;
 static uint32_t seed_value = 0;
 static state_source state_fn = nullptr;
+static uint32_t frames_shown = 0;
 
 void plat_use_host(host* h) { current = h; }
 
@@ -36,7 +37,10 @@ void plat_close_display() { current->close_display(); }
 void plat_present(const uint8_t* frame) {
   plat_check_quit();
   current->present(frame);
+  ++frames_shown;
 }
+
+uint32_t plat_frames() { return frames_shown; }
 
 void plat_delay(int ms) {
   plat_check_quit();

@@ -50,6 +50,9 @@ uint32_t plat_seed();
 // True once the program has been asked to close.
 bool plat_quit_requested();
 
+// Frames presented since the program started.
+uint32_t plat_frames();
+
 // Describes the game's state as one JSON object (the headless `state`).
 using state_source = std::string (*)();
 void plat_set_state_source(state_source source);

@@ -1,0 +1,124 @@
+// Qualifying a final score, name entry and the Hall of Fame table screen.
+#include "halloffame/halloffame.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "gfx/font.h"
+#include "gfx/frame.h"
+#include "halloffame/scores.h"
+#include "input/keyboard.h"
+
+namespace {
+
+constexpr int max_name = 13;
+
+constexpr const char* game_names[7] = {"",         "Multiples",  "Factors",  "Primes",
+                                       "Equality", "Inequality", "Challenge"};
+
+bool valid_game(uint8_t game_type) { return game_type >= 1 && game_type <= 6; }
+
+void store_entry(uint8_t game_type, uint8_t rank, int32_t score, const char* name, int n) {
+  char* slot = hs_names[game_type][rank];
+  std::memset(slot, 0, name_size);
+  if (n == 0)
+    std::strcpy(slot, "Gulpnik");
+  else
+    std::memcpy(slot, name, n);
+  hs_scores[game_type][rank] = score;
+}
+
+// Draws text with a shadow one pixel to the right and below.
+void shadowed(const char* text, int16_t x, int16_t y, uint8_t shadow) {
+  gprintf(text, x + 1, y + 1, shadow);
+  gprintf(text, x, y, 15);
+}
+
+}  // namespace
+
+void add_score(int32_t score, uint8_t game_type) {
+  if (!valid_game(game_type)) return;
+  int rank = 0;
+  for (int r = 1; r <= 10; ++r)
+    if (hs_scores[game_type][r] <= score) {
+      rank = r;
+      break;
+    }
+  if (rank != 0) {
+    for (int r = 10; r > rank; --r) {
+      std::memcpy(hs_names[game_type][r], hs_names[game_type][r - 1], name_size);
+      hs_scores[game_type][r] = hs_scores[game_type][r - 1];
+    }
+    this_better_work(game_type, static_cast<uint8_t>(rank), score);
+  }
+  delay_keys();
+  while (kbinpt != 1) hall_of_fame(game_type);
+  delay_keys();
+}
+
+void this_better_work(uint8_t game_type, uint8_t rank, int32_t score) {
+  if (!valid_game(game_type) || rank < 1 || rank > 10) return;
+  remove_keys();
+
+  rect_fill(4, 65, 316, 128, 1);
+  rect(4, 65, 316, 128, 9);
+  gprintf("Congratulations!", 94, 67, 15);
+  gprintf("You made it to the Hall of Fame!", 24, 81, 15);
+  gprintf("Enter your name:", 94, 95, 15);
+  rect(94, 109, 222, 125, 15);
+
+  char name[max_name + 1] = {};
+  int n = 0;
+  try {
+    plat_delay(300);
+    for (;;) {
+      redraw();
+      int c = plat_getch();
+      if (c < 0 || c == 27 || c == 13) break;  // closing the program ends the entry too
+      if (c == 8) {
+        if (n == 0) n = 1;
+        rect_fill(102 + 8 * n, 111, 220, 123, 1);
+        --n;
+      } else if (c == 0) {
+        if (plat_getch() < 0) break;  // the extended key's code is dropped
+      } else if (c >= 32 && c <= 122 && n < max_name) {
+        name[n++] = static_cast<char>(c);
+        gchar(static_cast<uint8_t>(c));
+        gchardraw(102 + 8 * n, 111, 15);
+      }
+    }
+  } catch (const plat_quit&) {
+    // The program is closing: keep what was typed, then let it close.
+    store_entry(game_type, rank, score, name, n);
+    install_keys();
+    throw;
+  }
+  store_entry(game_type, rank, score, name, n);
+  install_keys();
+}
+
+void hall_of_fame(uint8_t game_type) {
+  if (!valid_game(game_type)) game_type = 1;
+  refresh(223);
+  rect_fill(6, 34, 120, 174, 1);
+  rect_fill(128, 34, 318, 174, 1);
+  shadowed("Hall of Fame for", 60, 5, 24);
+  shadowed(game_names[game_type], 196, 5, 24);
+  char text[16];
+  for (int r = 1; r <= 10; ++r) {
+    int16_t ty = static_cast<int16_t>(14 * r + 20);
+    line(6, ty + 14, 120, ty + 14, 9);
+    line(6, ty + 13, 120, ty + 13, 104);
+    line(128, ty + 14, 318, ty + 14, 9);
+    line(128, ty + 13, 318, ty + 13, 104);
+    shadowed(hs_names[game_type][r], 10, ty, 24);
+    std::snprintf(text, sizeof text, "%ld", static_cast<long>(hs_scores[game_type][r]));
+    shadowed(text, 130, ty, 24);
+  }
+  line(6, 34, 120, 34, 9);
+  line(128, 34, 318, 34, 9);
+  line(6, 174, 120, 174, 223);
+  line(128, 174, 318, 174, 223);
+  gprintf("Press Escape to exit", 150, 180, 8);
+  redraw();
+}

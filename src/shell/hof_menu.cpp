@@ -1,0 +1,35 @@
+// The Hall of Fame menu: pick a game, see its table until Escape.
+#include "gfx/frame.h"
+#include "halloffame/halloffame.h"
+#include "input/keyboard.h"
+#include "shell/menu_frame.h"
+#include "shell/shell.h"
+
+namespace {
+
+const menu_def hof_def = {"Hall of Fame", 99, red_set[0], red_set[1], red_set[2],
+                          "Multiples\n\rFactors\n\rPrimes\n\rEquality\n\rInequality\n\rChallenge",
+                          14, 6};
+
+}  // namespace
+
+void hof_menu() {
+  while (crt == 0) {
+    menu_draw(hof_def);
+    int k = menu_key(hof_def);
+    if (k == 1) {
+      screen = 0;
+      menu_cursor = 0;
+      crt = 1;
+    } else if (k == 28 || k == 57) {
+      delay_keys();
+      while (kbinpt != 1) hall_of_fame(static_cast<uint8_t>(menu_cursor + 1));
+      menu_cursor = 0;
+      screen = 0;
+      crt = 1;
+      delay_keys();
+    }
+    redraw();
+  }
+  crt = 0;
+}

@@ -1,0 +1,71 @@
+// The program: start-up in a fixed order, the top-level loop over the
+// screens, and shutdown.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "game/game.h"
+#include "gfx/frame.h"
+#include "halloffame/scores.h"
+#include "input/keyboard.h"
+#include "platform/rng.h"
+#include "shell/shell.h"
+#include "shell/state_dump.h"
+
+uint8_t screen = 0;
+int16_t crt = 0;
+int8_t menu_cursor = 0;
+uint8_t info_page = 0;
+int16_t info_anim = 0;
+
+void* (*frame_alloc)(std::size_t) = std::malloc;
+
+static void top_loop() {
+  while (crt == 0) {
+    switch (screen) {
+      case 0: main_menu(); break;
+      case 1: game_screen(); break;
+      case 2: hof_menu(); break;
+      case 3: information(); break;
+      case 4: options(); break;
+      default:
+        crt = 1;
+        save_scores();
+        break;
+    }
+  }
+}
+
+int gulp_main() {
+  make_scores_writable();
+  rng_seed(plat_seed());
+  buffer = static_cast<uint8_t*>(frame_alloc(frame_size));
+  if (buffer == nullptr) {
+    std::printf("Error allocating memory for the double buffer!\n");
+    std::fflush(stdout);
+    return 1;
+  }
+  std::memset(buffer, 0, frame_size);
+  install_keys();
+  if (!set_mode(19)) {
+    remove_keys();
+    std::free(buffer);
+    buffer = nullptr;
+    return 1;
+  }
+  load_scores();
+  plat_set_state_source(state_dump);
+
+  try {
+    top_loop();
+  } catch (const plat_quit&) {
+    // Asked to close (window, signal, end of script): quit as "Quit" does.
+    save_scores();
+  }
+
+  remove_keys();
+  set_mode(3);
+  std::free(buffer);
+  buffer = nullptr;
+  return 0;
+}
