@@ -10,7 +10,7 @@
 
 void draw_status() {
   drawgrid();
-  char text[16];
+  char text[24];
   for (int c = 0; c < board_cols; ++c)
     for (int r = 0; r < board_rows; ++r) {
       const cell& e = board[c][r];

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs the whole test suite twice: as
+# released, and with AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+
+scripts/build.sh release
+ctest --test-dir build/release --output-on-failure -j "$(nproc)"
+
+scripts/build.sh sanitize -DGULP_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ctest --test-dir build/sanitize --output-on-failure -j "$(nproc)"

@@ -1,0 +1,130 @@
+// The score tables and the score file.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "halloffame/scores.h"
+#include "temp_dir.h"
+
+namespace {
+
+std::string record(const std::string& name_bytes, int32_t score) {
+  std::string r = name_bytes;
+  r.resize(25, '\0');
+  uint32_t v = static_cast<uint32_t>(score);
+  for (int i = 0; i < 4; ++i) r += static_cast<char>((v >> (8 * i)) & 0xff);
+  return r;
+}
+
+class ScoreFile : public ::testing::Test {
+ protected:
+  temp_dir dir;
+  std::string path = dir.file("hiscores.dat");
+  void SetUp() override {
+    score_path = path.c_str();
+    std::memset(hs_names, 0, sizeof hs_names);
+    std::memset(hs_scores, 0, sizeof hs_scores);
+  }
+  void TearDown() override { score_path = "hiscores.dat"; }
+};
+
+TEST_F(ScoreFile, MissingFileGivesDefaultsAndWritesNothing) {
+  load_scores();
+  for (int g = 1; g <= 6; ++g) {
+    EXPECT_STREQ(hs_names[g][1], "Avery B");
+    EXPECT_STREQ(hs_names[g][3], "Jo H");
+    EXPECT_STREQ(hs_names[g][10], "Quinn W");
+    for (int r = 1; r <= 10; ++r) EXPECT_EQ(hs_scores[g][r], 1100 - 100 * r);
+  }
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(ScoreFile, SaveWritesSixtyRecordsInOrder) {
+  reset_scores();
+  std::strcpy(hs_names[2][3], "Zed");
+  hs_scores[2][3] = -5;
+  hs_scores[6][10] = 0x01020304;
+  save_scores();
+  std::string data = dir.read("hiscores.dat");
+  ASSERT_EQ(data.size(), 1740u);
+  EXPECT_EQ(data.substr(29 * 12, 29), record("Zed", -5));                  // game 2, rank 3
+  EXPECT_EQ(data.substr(29 * 59, 29), record("Quinn W", 0x01020304));      // game 6, rank 10
+  EXPECT_EQ(data.substr(0, 29), record("Avery B", 1000));                  // game 1, rank 1
+}
+
+TEST_F(ScoreFile, RoundTripKeepsNamesAndScores) {
+  std::string file;
+  for (int i = 0; i < 60; ++i) file += record("n" + std::to_string(i) + std::string("\0junk", 5), i * 7 - 100);
+  dir.write("hiscores.dat", file);
+  load_scores();
+  EXPECT_STREQ(hs_names[1][1], "n0");
+  EXPECT_EQ(hs_scores[1][1], -100);  // negative scores stay negative
+  EXPECT_STREQ(hs_names[6][10], "n59");
+  save_scores();
+  load_scores();
+  for (int i = 0; i < 60; ++i) {
+    EXPECT_EQ(hs_names[1 + i / 10][1 + i % 10], "n" + std::to_string(i));
+    EXPECT_EQ(hs_scores[1 + i / 10][1 + i % 10], i * 7 - 100);
+  }
+}
+
+TEST_F(ScoreFile, DamagedFilesNeverOverrun) {
+  struct damaged {
+    const char* what;
+    std::string bytes;
+    std::string first_name;
+    int32_t first_score;
+    int32_t second_score;  // game 1 rank 2: untouched by a short file
+  };
+  const damaged cases[] = {
+      {"empty", "", "", 0, 0},
+      {"one record and a half", record("Solo", 42) + std::string(10, 'x'), "Solo", 42, 0},
+      {"name without a zero", record(std::string(25, 'A'), 9), "AAAAAAAAAAAAAAAAAAAAAAAA", 9, 0},
+      {"longer than 1740 bytes", std::string(1740, '\xff') + "tail", std::string(24, '\xff'), -1, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::memset(hs_names, 0, sizeof hs_names);
+    std::memset(hs_scores, 0, sizeof hs_scores);
+    dir.write("hiscores.dat", c.bytes);
+    load_scores();
+    EXPECT_EQ(std::string(hs_names[1][1], strnlen(hs_names[1][1], 25)).substr(0, 24),
+              c.first_name);
+    EXPECT_LT(strnlen(hs_names[1][1], 25), 25u);
+    EXPECT_EQ(hs_scores[1][1], c.first_score);
+    EXPECT_EQ(hs_scores[1][2], c.second_score);
+  }
+}
+
+TEST_F(ScoreFile, ReadOnlyFileIsMadeWritableAndReplaced) {
+  dir.write("hiscores.dat", std::string(1740, '\0'));
+  chmod(path.c_str(), 0444);
+  make_scores_writable();
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_TRUE(st.st_mode & S_IWUSR);
+  reset_scores();
+  save_scores();
+  EXPECT_EQ(dir.read("hiscores.dat").substr(0, 7), "Avery B");
+}
+
+TEST_F(ScoreFile, FailedSaveLeavesNoTempFileAndSaysWhy) {
+  // A directory in the score file's place cannot be replaced, even by root.
+  std::filesystem::create_directory(path);
+  dir.write("hiscores.dat/keep", "old");
+  reset_scores();
+  testing::internal::CaptureStderr();
+  save_scores();
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(dir.read("hiscores.dat/keep"), "old");
+  EXPECT_NE(err.find(path), std::string::npos) << err;
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path)) entries += e.exists();
+  EXPECT_EQ(entries, 1);  // no temporary file left behind
+}
+
+}  // namespace
