@@ -1,0 +1,86 @@
+#include "gfx/font.h"
+
+#include <array>
+#include <cstring>
+
+#include "gfx/font_data.h"
+#include "gfx/frame.h"
+
+uint8_t chr_img[14];
+
+namespace {
+
+using glyph = std::array<uint8_t, 14>;
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+glyph from_hex(const char* text) {
+  glyph g{};
+  int row = 0;
+  for (const char* p = text; *p && row < 14; ++p) {
+    int hi = hex_digit(p[0]);
+    int lo = hi < 0 ? -1 : hex_digit(p[1]);
+    if (lo < 0) continue;
+    g[row++] = static_cast<uint8_t>(hi * 16 + lo);
+    ++p;
+  }
+  return g;
+}
+
+glyph from_art(const char* const (&rows)[14]) {
+  glyph g{};
+  for (int r = 0; r < 14; ++r) {
+    for (int k = 0; k < 8 && rows[r][k] != '\0'; ++k) {
+      if (rows[r][k] == '#') g[r] |= static_cast<uint8_t>(0x80 >> k);
+    }
+  }
+  return g;
+}
+
+// The lookup from code to glyph, built once; codes without a glyph stay empty.
+const std::array<glyph, 256>& glyphs() {
+  static const std::array<glyph, 256> table = [] {
+    std::array<glyph, 256> t{};
+    for (const hex_glyph& h : font_hex) t[h.code] = from_hex(h.rows);
+    for (const art_glyph& a : font_art) t[a.code] = from_art(a.rows);
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+void gchar(uint8_t c) { std::memcpy(chr_img, glyphs()[c].data(), sizeof chr_img); }
+
+void gchardraw(int16_t x, int16_t y, uint8_t colour) {
+  for (int r = 0; r < 14; ++r) {
+    for (int k = 0; k < 8; ++k) {
+      uint8_t bit = static_cast<uint8_t>(0x80 >> k);
+      if (chr_img[r] & bit) {
+        MEMPutpixel(static_cast<int16_t>(x + k), static_cast<int16_t>(y + r), colour);
+        chr_img[r] &= static_cast<uint8_t>(~bit);
+      }
+    }
+  }
+}
+
+void gprintf(const char* text, int16_t x, int16_t y, uint8_t colour) {
+  if (text == nullptr) return;
+  int pen = x, row = y;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+    if (*p == 13) {
+      pen = x;
+    } else if (*p == 10) {
+      row += 14;
+    } else {
+      gchar(*p);
+      gchardraw(static_cast<int16_t>(pen), static_cast<int16_t>(row), colour);
+      pen += 8;
+    }
+  }
+}
