@@ -13,14 +13,15 @@
 
 struct fake_host : host {
   std::vector<uint8_t> last_frame = std::vector<uint8_t>(64000, 0);
+  bool display_open = false;
   int presents = 0;
   int delayed_ms = 0;
   std::deque<uint8_t> keys;  // one per wait_event
   std::deque<int> chars;     // one per wait_char
   std::function<void(fake_host&)> after_present;  // e.g. deliver a key at frame N
 
-  bool open_display() override { return true; }
-  void close_display() override {}
+  bool open_display() override { return display_open = true; }
+  void close_display() override { display_open = false; }
   void present(const uint8_t* frame) override {
     std::copy(frame, frame + 64000, last_frame.begin());
     ++presents;

@@ -1,0 +1,111 @@
+// The whole program, headless: start, the main menu, quitting, the score
+// file at quit, and what the command line and a script can get wrong.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "run_game.h"
+
+namespace {
+
+std::string default_file() {
+  static const char* names[10] = {"Avery B", "Robin F", "Jo H",    "Cy M",    "Robin T",
+                                  "Sasha K", "Devon K", "Elena V", "Quinn V", "Quinn W"};
+  std::string data;
+  for (int g = 1; g <= 6; ++g)
+    for (int r = 1; r <= 10; ++r) {
+      std::string rec = names[r - 1];
+      rec.resize(25, '\0');
+      uint32_t v = 1100 - 100 * r;
+      for (int i = 0; i < 4; ++i) rec += static_cast<char>((v >> (8 * i)) & 0xff);
+      data += rec;
+    }
+  return data;
+}
+
+TEST(Program, StartsOnTheMainMenuAndEscQuits) {
+  temp_dir dir;
+  game_run r = run_game(dir,
+                        "wait 5\nstate\n"
+                        "tap Up\nstate\n"
+                        "tap Down\nstate\n"
+                        "tap Down\ntap Down\ntap Down\ntap Down\ntap Down\nstate\n"
+                        "tap Esc\nwait 10\nstate\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.states.size(), 4u) << r.out;  // the last state comes after the program ended
+  EXPECT_EQ(r.states[0]["screen"], 0);
+  EXPECT_EQ(r.states[0]["menu_cursor"], 0);
+  EXPECT_EQ(r.states[0]["grade"], 3);
+  EXPECT_GE(r.states[0]["frame"], 4);
+  EXPECT_EQ(r.states[0]["hs"][0][0]["name"], "Avery B");
+  EXPECT_EQ(r.states[0]["hs"][5][9]["score"], 100);
+  EXPECT_EQ(r.states[1]["menu_cursor"], 4);  // Up on the first item wraps to "Quit"
+  EXPECT_EQ(r.states[2]["menu_cursor"], 0);  // Down on "Quit" wraps to the first
+  EXPECT_EQ(r.states[3]["menu_cursor"], 0);  // five Downs go round once
+  EXPECT_EQ(dir.read("hiscores.dat"), default_file());
+}
+
+TEST(Program, QuitItemAndEndOfScriptSaveLikeEsc) {
+  for (const char* script : {"tap Up\ntap Enter\nwait 5\n", "wait 30\n", ""}) {
+    SCOPED_TRACE(script);
+    temp_dir dir;
+    game_run r = run_game(dir, script);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(dir.read("hiscores.dat"), default_file());
+  }
+}
+
+TEST(Program, ReadOnlyScoreFileIsRewrittenAtQuit) {
+  temp_dir dir;
+  std::string first = default_file().substr(0, 29);
+  first.replace(0, 7, "Kept X\0", 7);
+  dir.write("hiscores.dat", first);  // one record only, then read-only
+  chmod(dir.file("hiscores.dat").c_str(), 0444);
+  game_run r = run_game(dir, "tap Esc\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string data = dir.read("hiscores.dat");
+  ASSERT_EQ(data.size(), 1740u);
+  EXPECT_EQ(data.substr(0, 7), std::string("Kept X\0", 7));
+  struct stat st;
+  ASSERT_EQ(stat(dir.file("hiscores.dat").c_str(), &st), 0);
+  EXPECT_TRUE(st.st_mode & S_IWUSR);
+}
+
+TEST(Program, BadScriptStopsBeforeStart) {
+  struct { const char* what; std::string script; const char* line; } cases[] = {
+      {"unknown command", "wait 1\njump 3\n", ":2:"},
+      {"unknown key", "# fine\n\ntap Shiftlock\n", ":3:"},
+      {"wait without a number", "wait soon\n", ":1:"},
+      {"code out of range", "code 0\n", ":1:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    temp_dir dir;
+    game_run r = run_game(dir, c.script);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.line), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("hiscores.dat")));
+  }
+}
+
+TEST(Program, CommandLine) {
+  struct { const char* args; int status; const char* out; const char* err; } cases[] = {
+      {"--help", 0, "--seed", ""},
+      {"--version", 0, "gulpniks ", ""},
+      {"--bogus", 2, "", "Usage"},
+      {"--seed many", 2, "", "--seed"},
+      {"--script /nonexistent/script.txt", 2, "", "script"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    temp_dir dir;
+    std::string cmd = "cd '" + dir.path.string() + "' && '" GULPNIKS_BIN "' --headless " +
+                      c.args + " > out.txt 2> err.txt";
+    int rc = std::system(cmd.c_str());
+    EXPECT_EQ(WEXITSTATUS(rc), c.status);
+    EXPECT_NE(dir.read("out.txt").find(c.out), std::string::npos) << dir.read("out.txt");
+    EXPECT_NE(dir.read("err.txt").find(c.err), std::string::npos) << dir.read("err.txt");
+  }
+}
+
+}  // namespace
