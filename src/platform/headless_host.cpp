@@ -1,0 +1,165 @@
+// The headless host: no window, a virtual clock and a script for input. Each
+// present moves the clock to the next 70 Hz slot; delays and waits move it on
+// instead of sleeping. Script steps happen at the first call into the host at
+// or after their time.
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "platform/hosts.h"
+#include "platform/png_shot.h"
+#include "platform/script.h"
+
+namespace {
+
+// A held key repeats its make code after 500 ms, then every 33 ms.
+constexpr int64_t repeat_delay = 500 * ticks_per_ms;
+constexpr int64_t repeat_every = 33 * ticks_per_ms;
+constexpr int64_t never = std::numeric_limits<int64_t>::max();
+
+class headless_host : public host {
+ public:
+  explicit headless_host(script_timeline tl) : tl_(std::move(tl)) {}
+
+  bool open_display() override { return true; }
+  void close_display() override {}
+
+  void present(const uint8_t* frame) override {
+    clock_ = (clock_ / ticks_per_frame + 1) * ticks_per_frame;
+    std::copy(frame, frame + 64000, frame_.begin());
+    run_due();
+  }
+
+  void delay(int ms) override {
+    if (ms > 0) clock_ += static_cast<int64_t>(ms) * ticks_per_ms;
+    run_due();
+  }
+
+  void wait_event() override {
+    if (run_due()) return;
+    clock_ = std::max(clock_, next_due());
+    run_due();
+  }
+
+  void wait_char() override {
+    for (;;) {
+      run_due();
+      if (plat_has_char() || plat_quit_requested()) return;
+      clock_ = std::max(clock_, next_due());
+    }
+  }
+
+ private:
+  script_timeline tl_;
+  size_t next_ = 0;  // the first step not yet done
+  int64_t clock_ = 0;
+  std::vector<uint8_t> frame_ = std::vector<uint8_t>(64000, 0);
+  // The key that repeats (the one pressed last, while it is held).
+  uint8_t held_make_ = 0;
+  int held_ch_ = -1;
+  int64_t repeat_at_ = never;
+
+  // The time of the next step, repeat or end of the script.
+  int64_t next_due() const {
+    int64_t t = next_ < tl_.steps.size() ? tl_.steps[next_].at : tl_.end;
+    return std::min(t, repeat_at_);
+  }
+
+  // Runs every step and repeat due by now, in order of time (a step before a
+  // repeat at the same moment, so a release then stops it); asks the program
+  // to close once the script is over. True if anything was run.
+  bool run_due() {
+    bool ran = false;
+    for (;;) {
+      int64_t step_at = next_ < tl_.steps.size() ? tl_.steps[next_].at : never;
+      if (step_at <= clock_ && step_at <= repeat_at_) {
+        run(tl_.steps[next_++]);
+      } else if (repeat_at_ <= clock_) {
+        press(held_make_, held_ch_);
+        repeat_at_ += repeat_every;
+      } else {
+        break;
+      }
+      ran = true;
+    }
+    if (next_ == tl_.steps.size() && clock_ >= tl_.end) plat_request_quit();
+    return ran;
+  }
+
+  // A press (or repeat): the make code to the key sink, or its character to
+  // the character input while no sink is installed.
+  static void press(uint8_t make, int ch) {
+    if (plat_get_key_sink() != nullptr) {
+      plat_deliver_key(make);
+    } else if (ch >= 0) {
+      plat_push_char(ch);
+    } else {
+      plat_push_char(0);
+      plat_push_char(make);
+    }
+  }
+
+  void run(const script_step& s) {
+    switch (s.kind) {
+      case step_kind::key_down:
+        press(s.code, s.ch);
+        held_make_ = s.code;
+        held_ch_ = s.ch;
+        repeat_at_ = s.at + repeat_delay;
+        break;
+      case step_kind::key_up:
+        if (plat_get_key_sink() != nullptr) plat_deliver_key(static_cast<uint8_t>(s.code + 128));
+        if (s.code == held_make_) repeat_at_ = never;
+        break;
+      case step_kind::raw_code:
+        // Raw bytes only mean something to the key sink; character input drops them.
+        if (plat_get_key_sink() != nullptr) plat_deliver_key(s.code);
+        break;
+      case step_kind::shot:
+        if (!write_frame_png(s.file, frame_.data()))
+          std::fprintf(stderr, "gulpniks: cannot write screenshot %s\n", s.file.c_str());
+        break;
+      case step_kind::state: {
+        std::string json = plat_state_json();
+        std::replace(json.begin(), json.end(), '\n', ' ');  // one line, whatever the source
+        std::printf("%s\n", json.c_str());
+        std::fflush(stdout);
+        break;
+      }
+    }
+  }
+};
+
+// The whole file as text; false (errno set) when it cannot be read.
+bool read_file(const std::string& path, std::string* text) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text->append(buf, n);
+  int err = std::ferror(f) ? errno : 0;
+  std::fclose(f);
+  errno = err;
+  return err == 0;
+}
+
+}  // namespace
+
+std::unique_ptr<host> make_headless_host(const plat_options& opts) {
+  std::string text;
+  if (!opts.script.empty() && !read_file(opts.script, &text)) {
+    std::fprintf(stderr, "gulpniks: cannot read script %s: %s\n", opts.script.c_str(),
+                 std::strerror(errno));
+    return nullptr;
+  }
+  script_result r = parse_script(text);
+  if (r.error_line != 0) {
+    std::fprintf(stderr, "gulpniks: %s:%d: %s\n", opts.script.c_str(), r.error_line,
+                 r.error.c_str());
+    return nullptr;
+  }
+  return std::make_unique<headless_host>(std::move(r.timeline));
+}

@@ -1,0 +1,241 @@
+#include "platform/script.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+namespace {
+
+// The US layout's character rows: the key at position i of a row has make
+// code first + i, typing `plain` alone and `shifted` with Shift.
+struct key_row {
+  uint8_t first;
+  const char* plain;
+  const char* shifted;
+};
+const key_row us_rows[] = {
+    {2, "1234567890-=", "!@#$%^&*()_+"},
+    {16, "qwertyuiop[]", "QWERTYUIOP{}"},
+    {30, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
+    {43, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
+};
+
+struct named_key {
+  const char* name;
+  uint8_t make;
+  int ch;
+};
+const named_key named_keys[] = {{"esc", 1, 27},       {"enter", 28, 13}, {"space", 57, 32},
+                                {"backspace", 14, 8}, {"tab", 15, 9},    {"up", 72, -1},
+                                {"down", 80, -1},     {"left", 75, -1},  {"right", 77, -1}};
+
+// The longest wait one line may ask for: a day.
+constexpr int64_t max_wait_ticks = 24 * 3600 * 1000 * ticks_per_ms;
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// A whole token of decimal digits; false for anything else or an overflow.
+bool parse_count(const std::string& s, int64_t* out) {
+  if (s.empty() || !std::isdigit(static_cast<unsigned char>(s[0]))) return false;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+std::string printable(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  if (u >= 32 && u < 127) return std::string("'") + c + "'";
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "byte %u", u);
+  return buf;
+}
+
+// Reads one script into a timeline, line by line.
+struct reader {
+  script_timeline tl;
+  int64_t now = 0;
+  int line = 0;
+  std::string error;
+
+  void add(step_kind kind, uint8_t code = 0, int ch = -1, const std::string& file = "") {
+    script_step s;
+    s.at = now;
+    s.kind = kind;
+    s.code = code;
+    s.ch = ch;
+    s.file = file;
+    s.line = line;
+    tl.steps.push_back(s);
+  }
+
+  void tap(uint8_t make, int ch) {
+    add(step_kind::key_down, make, ch);
+    now += 2 * ticks_per_frame;
+    add(step_kind::key_up, make);
+    now += 2 * ticks_per_frame;
+  }
+
+  bool fail(const std::string& why) {
+    error = why;
+    return false;
+  }
+
+  bool key_arg(const std::vector<std::string>& args, const std::string& cmd, uint8_t* make,
+               int* ch) {
+    if (args.size() != 1) return fail(cmd + " needs one key, such as Space or Left");
+    if (!script_key(args[0], make, ch)) return fail("unknown key '" + args[0] + "'");
+    return true;
+  }
+
+  bool wait(const std::vector<std::string>& args) {
+    if (args.size() != 1)
+      return fail("wait needs a number of frames or milliseconds, such as 5 or 20ms");
+    std::string n = args[0];
+    int64_t unit = ticks_per_frame;
+    if (n.size() > 2 && lower(n.substr(n.size() - 2)) == "ms") {
+      n.resize(n.size() - 2);
+      unit = ticks_per_ms;
+    }
+    int64_t count = 0;
+    if (!parse_count(n, &count))
+      return fail("wait needs a number of frames or milliseconds, such as 5 or 20ms, not '" +
+                  args[0] + "'");
+    if (count > max_wait_ticks / unit) return fail("wait of more than a day: '" + args[0] + "'");
+    now += count * unit;
+    return true;
+  }
+
+  // Each character is one tap of the key that types it. The key sink gets its
+  // make and break codes alone: the Shift key's own codes are left out, since
+  // the game reads no modifier; the character input gets the character itself.
+  bool type(const std::string& text) {
+    if (text.empty()) return fail("type needs text to type");
+    for (char c : text) {
+      uint8_t make = 0;
+      if (!script_char_key(c, &make)) return fail("no key types " + printable(c));
+    }
+    for (char c : text) {
+      uint8_t make = 0;
+      script_char_key(c, &make);
+      tap(make, static_cast<unsigned char>(c));
+    }
+    return true;
+  }
+
+  bool command(const std::string& raw) {
+    // `type` keeps the rest of its line exactly; the other commands are words
+    // up to a comment.
+    size_t start = raw.find_first_not_of(" \t");
+    if (start == std::string::npos || raw[start] == '#') return true;
+    size_t word_end = raw.find_first_of(" \t", start);
+    std::string cmd = lower(raw.substr(start, word_end - start));
+    if (cmd == "type") {
+      if (word_end == std::string::npos || word_end + 1 >= raw.size())
+        return fail("type needs text to type");
+      return type(raw.substr(word_end + 1));
+    }
+    std::string rest = word_end == std::string::npos ? "" : raw.substr(word_end);
+    rest = rest.substr(0, rest.find('#'));
+    std::istringstream words(rest);
+    std::vector<std::string> args;
+    for (std::string w; words >> w;) args.push_back(w);
+
+    uint8_t make = 0;
+    int ch = -1;
+    if (cmd == "wait") return wait(args);
+    if (cmd == "down" || cmd == "up" || cmd == "tap") {
+      if (!key_arg(args, cmd, &make, &ch)) return false;
+      if (cmd == "down") add(step_kind::key_down, make, ch);
+      if (cmd == "up") add(step_kind::key_up, make);
+      if (cmd == "tap") tap(make, ch);
+      return true;
+    }
+    if (cmd == "code") {
+      int64_t n = 0;
+      if (args.size() != 1 || !parse_count(args[0], &n) || n < 1 || n > 255)
+        return fail("code needs one number from 1 to 255");
+      add(step_kind::raw_code, static_cast<uint8_t>(n));
+      return true;
+    }
+    if (cmd == "shot") {
+      size_t a = rest.find_first_not_of(" \t");
+      size_t b = rest.find_last_not_of(" \t");
+      if (a == std::string::npos) return fail("shot needs a file name");
+      add(step_kind::shot, 0, -1, rest.substr(a, b - a + 1));
+      return true;
+    }
+    if (cmd == "state") {
+      if (!args.empty()) return fail("state takes no argument");
+      add(step_kind::state);
+      return true;
+    }
+    return fail("unknown command '" + raw.substr(start, word_end - start) + "'");
+  }
+};
+
+}  // namespace
+
+bool script_key(const std::string& name, uint8_t* make, int* ch) {
+  std::string n = lower(name);
+  for (const named_key& k : named_keys) {
+    if (n == k.name) {
+      *make = k.make;
+      *ch = k.ch;
+      return true;
+    }
+  }
+  if (n.size() == 1 && std::isalnum(static_cast<unsigned char>(n[0]))) {
+    for (const key_row& r : us_rows) {
+      if (const char* p = std::strchr(r.plain, n[0])) {
+        *make = static_cast<uint8_t>(r.first + (p - r.plain));
+        *ch = n[0];
+        return true;
+      }
+    }
+  }
+  int64_t f = 0;
+  if (n.size() >= 2 && n[0] == 'f' && parse_count(n.substr(1), &f) && f >= 1 && f <= 12) {
+    *make = static_cast<uint8_t>(f <= 10 ? 58 + f : 87 + (f - 11));
+    *ch = -1;
+    return true;
+  }
+  return false;
+}
+
+bool script_char_key(char c, uint8_t* make) {
+  if (c == '\0') return false;
+  if (c == ' ' || c == '\t') {
+    *make = c == ' ' ? 57 : 15;
+    return true;
+  }
+  for (const key_row& r : us_rows) {
+    for (const char* row : {r.plain, r.shifted}) {
+      if (const char* p = std::strchr(row, c)) {
+        *make = static_cast<uint8_t>(r.first + (p - row));
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+script_result parse_script(const std::string& text) {
+  reader r;
+  std::istringstream in(text);
+  for (std::string raw; std::getline(in, raw);) {
+    ++r.line;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();  // CR LF line ends
+    if (!r.command(raw)) {
+      script_result bad;
+      bad.error_line = r.line;
+      bad.error = r.error;
+      return bad;
+    }
+  }
+  r.tl.end = r.now;
+  return {std::move(r.tl), 0, ""};
+}

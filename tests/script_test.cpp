@@ -1,0 +1,152 @@
+#include "platform/script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// The timeline in a compact form: d<make>/<ch>@t, u<make>@t, c<byte>@t,
+// s[file]@t, state@t, then end@t.
+std::string describe(const script_timeline& tl) {
+  std::string out;
+  for (const script_step& s : tl.steps) {
+    switch (s.kind) {
+      case step_kind::key_down:
+        out += "d" + std::to_string(s.code) + "/" + std::to_string(s.ch);
+        break;
+      case step_kind::key_up:
+        out += "u" + std::to_string(s.code);
+        break;
+      case step_kind::raw_code:
+        out += "c" + std::to_string(s.code);
+        break;
+      case step_kind::shot:
+        out += "s[" + s.file + "]";
+        break;
+      case step_kind::state:
+        out += "state";
+        break;
+    }
+    out += "@" + std::to_string(s.at) + " ";
+  }
+  return out + "end@" + std::to_string(tl.end);
+}
+
+struct good_case {
+  const char* text;
+  const char* timeline;
+};
+
+TEST(Script, ReadsCommandsIntoATimeline) {
+  const good_case cases[] = {
+      {"", "end@0"},
+      {"wait 3\nwait 20ms\nwait 0\nwait 5MS", "end@4750"},
+      {"# comment\n\n   \n  wait 1  # trailing comment\n", "end@1000"},
+      {"tap Space", "d57/32@0 u57@2000 end@4000"},
+      {"down left\nwait 1\nUP LEFT", "d75/-1@0 u75@1000 end@1000"},
+      {"code 224\ncode 1\ncode 255", "c224@0 c1@0 c255@0 end@0"},
+      {"type A b", "d30/65@0 u30@2000 d57/32@4000 u57@6000 d48/98@8000 u48@10000 end@12000"},
+      // One space ends the command word; the rest, '#' included, is typed.
+      {"type  #", "d57/32@0 u57@2000 d4/35@4000 u4@6000 end@8000"},
+      {"shot out dir/a.png  # where", "s[out dir/a.png]@0 end@0"},
+      {"wait 2\nstate\nState", "state@2000 state@2000 end@2000"},
+      {"wait 1\r\ntype ab\r\n", "d30/97@1000 u30@3000 d48/98@5000 u48@7000 end@9000"},
+      {"wait 6048000\nwait 86400000ms", "end@12096000000"},
+  };
+  for (const good_case& c : cases) {
+    script_result r = parse_script(c.text);
+    EXPECT_EQ(r.error_line, 0) << c.text << ": " << r.error;
+    EXPECT_EQ(describe(r.timeline), c.timeline) << c.text;
+  }
+}
+
+struct bad_case {
+  const char* text;
+  int line;
+  const char* reason;  // part of the message
+};
+
+TEST(Script, NamesTheFirstBadLine) {
+  const bad_case cases[] = {
+      {"# setup\n\nwait 1\njump 3\nbogus", 4, "unknown command 'jump'"},
+      {"down Shift", 1, "unknown key 'Shift'"},
+      {"tap F13", 1, "unknown key"},
+      {"up F0", 1, "unknown key"},
+      {"down", 1, "needs one key"},
+      {"down A B", 1, "needs one key"},
+      {"wait", 1, "wait needs"},
+      {"wait -1", 1, "wait needs"},
+      {"wait x", 1, "wait needs"},
+      {"wait 5s", 1, "wait needs"},
+      {"wait 1.5", 1, "wait needs"},
+      {"wait ms", 1, "wait needs"},
+      {"wait 3 4", 1, "wait needs"},
+      {"wait 99999999999999999999999", 1, "wait needs"},
+      {"wait 6048001", 1, "more than a day"},
+      {"wait 86400001ms", 1, "more than a day"},
+      {"code 0", 1, "1 to 255"},
+      {"code 256", 1, "1 to 255"},
+      {"code", 1, "1 to 255"},
+      {"code 0x10", 1, "1 to 255"},
+      {"shot", 1, "file name"},
+      {"shot   # no name", 1, "file name"},
+      {"type", 1, "text"},
+      {"type ", 1, "text"},
+      {"wait 1\ntype caf\xc3\xa9", 2, "no key types byte 195"},
+      {"type a\x01", 1, "no key types byte 1"},
+      {"state now", 1, "no argument"},
+  };
+  for (const bad_case& c : cases) {
+    script_result r = parse_script(c.text);
+    EXPECT_EQ(r.error_line, c.line) << c.text;
+    EXPECT_NE(r.error.find(c.reason), std::string::npos) << c.text << ": " << r.error;
+    EXPECT_TRUE(r.timeline.steps.empty()) << c.text;
+  }
+}
+
+TEST(Script, KeyNamesGiveSetOneMakeCodesAndCharacters) {
+  struct {
+    const char* name;
+    int make;
+    int ch;
+  } cases[] = {
+      {"Esc", 1, 27},    {"enter", 28, 13}, {"SPACE", 57, 32}, {"Backspace", 14, 8},
+      {"Tab", 15, 9},    {"1", 2, '1'},     {"9", 10, '9'},    {"0", 11, '0'},
+      {"Q", 16, 'q'},    {"p", 25, 'p'},    {"A", 30, 'a'},    {"L", 38, 'l'},
+      {"z", 44, 'z'},    {"M", 50, 'm'},    {"F1", 59, -1},    {"f10", 68, -1},
+      {"F11", 87, -1},   {"F12", 88, -1},   {"Up", 72, -1},    {"Left", 75, -1},
+      {"Right", 77, -1}, {"Down", 80, -1},
+  };
+  for (const auto& c : cases) {
+    uint8_t make = 0;
+    int ch = 0;
+    ASSERT_TRUE(script_key(c.name, &make, &ch)) << c.name;
+    EXPECT_EQ(make, c.make) << c.name;
+    EXPECT_EQ(ch, c.ch) << c.name;
+  }
+  for (const char* name : {"", "Escape", ";", "AA", "ff", "F13", "Shift"}) {
+    uint8_t make = 0;
+    int ch = 0;
+    EXPECT_FALSE(script_key(name, &make, &ch)) << name;
+  }
+}
+
+TEST(Script, CharactersMapToTheirUsKeys) {
+  const std::pair<char, int> cases[] = {
+      {'!', 2},  {'@', 3},  {')', 11}, {'-', 12}, {'_', 12},  {'+', 13}, {'{', 26},
+      {'}', 27}, {':', 39}, {'"', 40}, {'~', 41}, {'\\', 43}, {'|', 43}, {'<', 51},
+      {'?', 53}, {'A', 30}, {'z', 44}, {' ', 57}, {'\t', 15}, {'5', 6},
+  };
+  for (auto [c, code] : cases) {
+    uint8_t make = 0;
+    ASSERT_TRUE(script_char_key(c, &make)) << c;
+    EXPECT_EQ(make, code) << c;
+  }
+  for (char c : {'\0', '\n', '\r', '\x7f', '\xe9'}) {
+    uint8_t make = 0;
+    EXPECT_FALSE(script_char_key(c, &make)) << int(c);
+  }
+}
+
+}  // namespace
