@@ -36,8 +36,8 @@ void plat_close_display() { current->close_display(); }
 
 void plat_present(const uint8_t* frame) {
   plat_check_quit();
+  ++frames_shown;  // counts the frame being shown, so `state` during it includes it
   current->present(frame);
-  ++frames_shown;
 }
 
 uint32_t plat_frames() { return frames_shown; }
