@@ -12,14 +12,6 @@
 #include "shell/shell.h"
 #include "shell/state_dump.h"
 
-uint8_t screen = 0;
-int16_t crt = 0;
-int8_t menu_cursor = 0;
-uint8_t info_page = 0;
-int16_t info_anim = 0;
-
-void* (*frame_alloc)(std::size_t) = std::malloc;
-
 static void top_loop() {
   while (crt == 0) {
     switch (screen) {
