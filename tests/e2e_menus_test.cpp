@@ -14,15 +14,27 @@ struct journey {
   int info_page;
 };
 
-// Every script starts on the main menu; Down moves to the item below.
+// Every script starts on the main menu; Down moves to the item below. A
+// `tap` is released after 2 frames, within the 35 ms pause of a page turn,
+// so pages are turned with a longer press.
+std::string expand(const std::string& script) {
+  std::string out;
+  size_t pos = 0, at;
+  while ((at = script.find("press Space\n", pos)) != std::string::npos) {
+    out += script.substr(pos, at - pos) + "down Space\nwait 5\nup Space\nwait 5\n";
+    pos = at + 12;
+  }
+  return out + script.substr(pos);
+}
+
 const journey journeys[] = {
     {"Hall of Fame table, then the main menu",
      "tap Down\ntap Enter\ntap Down\ntap Enter\nwait 5\ntap Esc\nwait 5\nstate\n", 0, 0, 3, 0},
-    {"Esc from the Hall of Fame menu", "tap Down\ntap Enter\ntap Down\ntap Esc\nwait 5\nstate\n",
-     0, 0, 3, 0},
+    {"Esc from the Hall of Fame menu", "tap Down\ntap Enter\ntap Down\ntap Esc\nwait 5\nstate\n", 0,
+     0, 3, 0},
     {"Esc from Choose Your Game", "tap Enter\ntap Down\ntap Esc\nwait 5\nstate\n", 0, 0, 3, 0},
-    {"Back to Main Menu", "tap Down\ntap Down\ntap Down\ntap Enter\ntap Up\ntap Enter\nwait 5\nstate\n",
-     0, 0, 3, 0},
+    {"Back to Main Menu",
+     "tap Down\ntap Down\ntap Down\ntap Enter\ntap Up\ntap Enter\nwait 5\nstate\n", 0, 0, 3, 0},
     {"Esc from the options", "tap Down\ntap Down\ntap Down\ntap Enter\ntap Esc\nwait 5\nstate\n", 0,
      0, 3, 0},
     {"grade 6 set, options shown again",
@@ -38,12 +50,13 @@ const journey journeys[] = {
      "tap Down\ntap Down\ntap Enter\nwait 5\ndown Space\nwait 10\nup Space\nwait 5\nstate\n", 3, 0,
      3, 1},
     {"Esc from page 3",
-     "tap Down\ntap Down\ntap Enter\nwait 5\ntap Space\ntap Space\ntap Space\nwait 5\nstate\n"
+     "tap Down\ntap Down\ntap Enter\nwait 5\npress Space\npress Space\npress Space\nwait 5\nstate\n"
      "tap Esc\nwait 5\nstate\n",
      0, 0, 3, 0},
     {"after page 5 the main menu",
      "tap Down\ntap Down\ntap Enter\nwait 5\n"
-     "tap Space\ntap Space\ntap Space\ntap Space\ntap Space\ntap Space\nwait 5\nstate\n",
+     "press Space\npress Space\npress Space\npress Space\npress Space\npress Space\nwait "
+     "5\nstate\n",
      0, 0, 3, 0},
 };
 
@@ -51,7 +64,7 @@ TEST(Menus, Journeys) {
   for (const auto& j : journeys) {
     SCOPED_TRACE(j.what);
     temp_dir dir;
-    game_run r = run_game(dir, j.script);
+    game_run r = run_game(dir, expand(j.script));
     EXPECT_EQ(r.status, 0) << r.err;
     ASSERT_FALSE(r.states.empty()) << r.out;
     const auto& s = r.states.back();
@@ -59,15 +72,17 @@ TEST(Menus, Journeys) {
     EXPECT_EQ(s["menu_cursor"], j.menu_cursor);
     EXPECT_EQ(s["grade"], j.grade);
     EXPECT_EQ(s["crt"], 0);
-    if (j.screen == 3) EXPECT_EQ(s["info_page"], j.info_page);
+    if (j.screen == 3) {
+      EXPECT_EQ(s["info_page"], j.info_page);
+    }
   }
 }
 
 TEST(Menus, PageThreeReachedBeforeEsc) {
   temp_dir dir;
-  game_run r = run_game(dir,
-                        "tap Down\ntap Down\ntap Enter\nwait 5\ntap Space\ntap Space\ntap Space\n"
-                        "wait 5\nstate\n");
+  game_run r = run_game(
+      dir, expand("tap Down\ntap Down\ntap Enter\nwait 5\npress Space\npress Space\npress Space\n"
+                  "wait 5\nstate\n"));
   ASSERT_EQ(r.states.size(), 1u);
   EXPECT_EQ(r.states[0]["screen"], 3);
   EXPECT_EQ(r.states[0]["info_page"], 3);

@@ -16,9 +16,10 @@ struct fake_host : host {
   bool display_open = false;
   int presents = 0;
   int delayed_ms = 0;
-  std::deque<uint8_t> keys;  // one per wait_event
-  std::deque<int> chars;     // one per wait_char
+  std::deque<uint8_t> keys;                       // one per wait_event
+  std::deque<int> chars;                          // one per wait_char
   std::function<void(fake_host&)> after_present;  // e.g. deliver a key at frame N
+  int max_presents = 100000;  // then it asks the program to close: no test loops for ever
 
   bool open_display() override { return display_open = true; }
   void close_display() override { display_open = false; }
@@ -26,6 +27,7 @@ struct fake_host : host {
     std::copy(frame, frame + 64000, last_frame.begin());
     ++presents;
     if (after_present) after_present(*this);
+    if (presents >= max_presents) plat_request_quit();
   }
   void delay(int ms) override { delayed_ms += ms; }
   void wait_event() override {

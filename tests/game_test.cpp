@@ -1,15 +1,16 @@
 // The game screen: set-up, steps, eating and judging, levels, the keys the
 // game takes, game over, and an enemy catching the player.
+#include "game/game.h"
+
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <map>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "enemies/safety.h"
 #include "enemies/skarbit.h"
 #include "fake_host.h"
-#include "game/game.h"
 #include "game/player.h"
 #include "game/state.h"
 #include "gfx/frame.h"
@@ -69,9 +70,15 @@ class Game : public ::testing::Test {
 };
 
 TEST_F(Game, SetUpStartsFresh) {
-  const struct { uint8_t type; int16_t first; const char* title; } games[] = {
-      {1, 3, "Multiples of 3"}, {2, 6, "Factors of 6"}, {3, 5, "Prime Numbers"},
-      {4, 1, "Equals 1"},       {5, 1, "Not Equal to 1"}};
+  const struct {
+    uint8_t type;
+    int16_t first;
+    const char* title;
+  } games[] = {{1, 3, "Multiples of 3"},
+               {2, 6, "Factors of 6"},
+               {3, 5, "Prime Numbers"},
+               {4, 1, "Equals 1"},
+               {5, 1, "Not Equal to 1"}};
   for (const auto& g : games) {
     SCOPED_TRACE(g.type);
     skarbit2.kind = 3;
@@ -95,16 +102,24 @@ TEST_F(Game, SetUpStartsFresh) {
 }
 
 TEST_F(Game, StepsTakeElevenFramesAcrossAndTenUpOrDown) {
-  const struct { int16_t key; int16_t nx, ny; int moving; int16_t first_dx, first_dy; int16_t pose; } steps[] = {
-      {77, 3, 2, 10, -45, 0, 1}, {75, 1, 2, 10, 45, 0, 2},
-      {80, 2, 3, 9, 0, -33, 1},  {72, 2, 1, 9, 0, 33, 1}};
+  const struct {
+    int16_t key;
+    int16_t nx, ny;
+    int moving;
+    int16_t first_dx, first_dy;
+    int16_t pose;
+  } steps[] = {{77, 3, 2, 10, -45, 0, 1},
+               {75, 1, 2, 10, 45, 0, 2},
+               {80, 2, 3, 9, 0, -33, 1},
+               {72, 2, 1, 9, 0, 33, 1}};
   for (const auto& st : steps) {
     SCOPED_TRACE(st.key);
     x = 2, y = 2, player_pose = 0;
     start_step(st.key);
     EXPECT_EQ(x, st.nx);  // the cell changes at once
     EXPECT_EQ(y, st.ny);
-    EXPECT_EQ(player_frame_picture(), player_picture(st.nx, st.ny, st.first_dx, st.first_dy, st.pose));
+    EXPECT_EQ(player_frame_picture(),
+              player_picture(st.nx, st.ny, st.first_dx, st.first_dy, st.pose));
     int frames = 1;
     while (!at_rest()) {
       player_frame_picture();
@@ -114,7 +129,8 @@ TEST_F(Game, StepsTakeElevenFramesAcrossAndTenUpOrDown) {
     EXPECT_EQ(frames, st.moving + 1);
     // The frame that ends the step shows the standing image on the new cell.
     player_frame_picture();
-    EXPECT_EQ(std::vector<uint8_t>(frame, frame + frame_size), player_picture(st.nx, st.ny, 0, 0, 0));
+    EXPECT_EQ(std::vector<uint8_t>(frame, frame + frame_size),
+              player_picture(st.nx, st.ny, 0, 0, 0));
   }
 }
 
@@ -185,21 +201,28 @@ TEST_F(Game, LastLifeEndsTheGame) {
   lives = 1, score = 150, x = 0, y = 0, player_pose = 3, eat_count = 18;
   s.h.keys = {57};  // closes "Game Over"
   s.h.chars = {'Z', '\r'};
-  keys_at = {{3, 1}};  // Escape on the table screen
+  s.h.after_present = [](fake_host&) {  // Escape on the table screen
+    if (plat_get_key_sink() != nullptr) plat_deliver_key(1);
+  };
   EXPECT_FALSE(player_frame());
   EXPECT_EQ(lives, 0);
   EXPECT_EQ(screen, 0);
-  EXPECT_STREQ(hs_names[1][9], "Z");  // 150 enters between 200 and 100
-  EXPECT_EQ(hs_scores[1][9], 150);
+  EXPECT_STREQ(hs_names[1][10], "Z");  // 150 goes under 200, above the old 100
+  EXPECT_EQ(hs_scores[1][10], 150);
+  EXPECT_STREQ(hs_names[1][9], "Quinn V");
 }
 
 TEST_F(Game, QuitQuestion) {
-  const struct { std::vector<uint8_t> keys; uint8_t choice; uint8_t screen_after; } cases[] = {
-      {{28}, 1, 1},          // starts on No
-      {{75, 28}, 0, 0},      // Left = Yes
-      {{75, 1}, 1, 1},       // Esc means No
-      {{75, 77, 28}, 1, 1},  // Right = No
-      {{75, 185, 28}, 0, 0}, // other codes change nothing
+  const struct {
+    std::vector<uint8_t> keys;
+    uint8_t choice;
+    uint8_t screen_after;
+  } cases[] = {
+      {{28}, 1, 1},           // starts on No
+      {{75, 28}, 0, 0},       // Left = Yes
+      {{75, 1}, 1, 1},        // Esc means No
+      {{75, 77, 28}, 1, 1},   // Right = No
+      {{75, 185, 28}, 0, 0},  // other codes change nothing
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys.size());

@@ -1,10 +1,10 @@
 // Qualifying a score, name entry and the Hall of Fame table screen.
 #include "halloffame/halloffame.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "fake_host.h"
 #include "gfx/frame.h"
@@ -35,8 +35,10 @@ class HallOfFame : public ::testing::Test {
 };
 
 TEST_F(HallOfFame, ScoreTakesTheFirstRankNotAboveIt) {
-  struct { int32_t score; int rank; } cases[] = {
-      {1000, 1}, {1001, 1}, {550, 6}, {600, 5}, {100, 10}, {99, 0}, {-5, 0}};
+  struct {
+    int32_t score;
+    int rank;
+  } cases[] = {{1000, 1}, {1001, 1}, {550, 6}, {600, 5}, {100, 10}, {99, 0}, {-5, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.score);
     s.h.chars.clear();
@@ -59,14 +61,22 @@ TEST_F(HallOfFame, ScoreTakesTheFirstRankNotAboveIt) {
 }
 
 TEST_F(HallOfFame, NameEntryKeys) {
-  struct { const char* what; std::string typed; const char* name; } cases[] = {
+  struct {
+    const char* what;
+    std::string typed;
+    const char* name;
+  } cases[] = {
       {"Enter at once", "\r", "Gulpnik"},
       {"Escape at once", "\x1b", "Gulpnik"},
       {"Escape keeps the name", "Bo\x1b", "Bo"},
       {"thirteen at most", "abcdefghijklmnopq\r", "abcdefghijklm"},
       {"Backspace on an empty name", "\b\bab\r", "ab"},
       {"Backspace removes the last", "ab\bc\r", "ac"},
-      {"extended key adds nothing", std::string("a\0\x48" "b\r", 5), "ab"},
+      {"extended key adds nothing",
+       std::string("a\0\x48"
+                   "b\r",
+                   5),
+       "ab"},
       {"no braces, bar or tilde", "{|}~ x1!\r", " x1!"},
   };
   for (const auto& c : cases) {
@@ -109,11 +119,11 @@ TEST_F(HallOfFame, TableScreenLayout) {
   hall_of_fame(5);
   auto at = [](int px, int py) { return frame[py * 320 + px]; };
   EXPECT_EQ(at(0, 0), 223);
-  EXPECT_EQ(at(3, 100), 223);   // between the edge and the names panel
-  EXPECT_EQ(at(124, 100), 223); // between the panels
-  EXPECT_EQ(at(6, 34), 9);      // top edges
+  EXPECT_EQ(at(3, 100), 223);    // between the edge and the names panel
+  EXPECT_EQ(at(124, 100), 223);  // between the panels
+  EXPECT_EQ(at(6, 34), 9);       // top edges
   EXPECT_EQ(at(318, 34), 9);
-  EXPECT_EQ(at(60, 48), 9);     // under rank 1
+  EXPECT_EQ(at(60, 48), 9);  // under rank 1
   EXPECT_EQ(at(60, 47), 104);
   EXPECT_EQ(at(200, 160), 9);   // under rank 9
   EXPECT_EQ(at(60, 174), 223);  // the last row's line turned back into background

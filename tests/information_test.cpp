@@ -1,8 +1,8 @@
 // The information pages: page turning and the creature on page 0.
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "fake_host.h"
 #include "gfx/frame.h"

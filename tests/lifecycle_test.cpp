@@ -1,7 +1,7 @@
 // Start-up when the frame buffer cannot be had.
-#include <cstdlib>
-
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "fake_host.h"
 #include "shell/shell.h"

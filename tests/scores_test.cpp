@@ -1,13 +1,13 @@
 // The score tables and the score file.
+#include "halloffame/scores.h"
+
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <string>
 
-#include <gtest/gtest.h>
-
-#include "halloffame/scores.h"
 #include "temp_dir.h"
 
 namespace {
@@ -51,14 +51,15 @@ TEST_F(ScoreFile, SaveWritesSixtyRecordsInOrder) {
   save_scores();
   std::string data = dir.read("hiscores.dat");
   ASSERT_EQ(data.size(), 1740u);
-  EXPECT_EQ(data.substr(29 * 12, 29), record("Zed", -5));                  // game 2, rank 3
-  EXPECT_EQ(data.substr(29 * 59, 29), record("Quinn W", 0x01020304));      // game 6, rank 10
-  EXPECT_EQ(data.substr(0, 29), record("Avery B", 1000));                  // game 1, rank 1
+  EXPECT_EQ(data.substr(29 * 12, 29), record("Zed", -5));              // game 2, rank 3
+  EXPECT_EQ(data.substr(29 * 59, 29), record("Quinn W", 0x01020304));  // game 6, rank 10
+  EXPECT_EQ(data.substr(0, 29), record("Avery B", 1000));              // game 1, rank 1
 }
 
 TEST_F(ScoreFile, RoundTripKeepsNamesAndScores) {
   std::string file;
-  for (int i = 0; i < 60; ++i) file += record("n" + std::to_string(i) + std::string("\0junk", 5), i * 7 - 100);
+  for (int i = 0; i < 60; ++i)
+    file += record("n" + std::to_string(i) + std::string("\0junk", 5), i * 7 - 100);
   dir.write("hiscores.dat", file);
   load_scores();
   EXPECT_STREQ(hs_names[1][1], "n0");
@@ -84,7 +85,8 @@ TEST_F(ScoreFile, DamagedFilesNeverOverrun) {
       {"empty", "", "", 0, 0},
       {"one record and a half", record("Solo", 42) + std::string(10, 'x'), "Solo", 42, 0},
       {"name without a zero", record(std::string(25, 'A'), 9), "AAAAAAAAAAAAAAAAAAAAAAAA", 9, 0},
-      {"longer than 1740 bytes", std::string(1740, '\xff') + "tail", std::string(24, '\xff'), -1, -1},
+      {"longer than 1740 bytes", std::string(1740, '\xff') + "tail", std::string(24, '\xff'), -1,
+       -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -92,8 +94,7 @@ TEST_F(ScoreFile, DamagedFilesNeverOverrun) {
     std::memset(hs_scores, 0, sizeof hs_scores);
     dir.write("hiscores.dat", c.bytes);
     load_scores();
-    EXPECT_EQ(std::string(hs_names[1][1], strnlen(hs_names[1][1], 25)).substr(0, 24),
-              c.first_name);
+    EXPECT_EQ(std::string(hs_names[1][1], strnlen(hs_names[1][1], 25)).substr(0, 24), c.first_name);
     EXPECT_LT(strnlen(hs_names[1][1], 25), 25u);
     EXPECT_EQ(hs_scores[1][1], c.first_score);
     EXPECT_EQ(hs_scores[1][2], c.second_score);

@@ -18,8 +18,8 @@
 #include "shell/shell.h"
 
 void set_rule_title(uint8_t kind) {
-  static const char* const formats[6] = {nullptr,      "Multiples of %d", "Factors of %d",
-                                         "Prime Numbers", "Equals %d",    "Not Equal to %d"};
+  static const char* const formats[6] = {nullptr,         "Multiples of %d", "Factors of %d",
+                                         "Prime Numbers", "Equals %d",       "Not Equal to %d"};
   if (kind >= 1 && kind <= 5) std::snprintf(rule_title, sizeof rule_title, formats[kind], target);
 }
 

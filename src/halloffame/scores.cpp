@@ -1,5 +1,7 @@
 // The score tables and hiscores.dat: 60 records of a 25-byte name and a
 // signed 32-bit little-endian score, game by game and rank by rank.
+#include "halloffame/scores.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,8 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-
-#include "halloffame/scores.h"
 
 char hs_names[8][11][name_size];
 int32_t hs_scores[8][11];

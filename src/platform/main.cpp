@@ -38,20 +38,29 @@ static int bad_usage(const char* what) {
 }
 
 int main(int argc, char** argv) {
-  enum { o_headless = 1, o_script, o_seed, o_fullscreen, o_scale, o_scaling, o_renderer,
-         o_stats, o_help, o_version };
-  static const option longopts[] = {
-      {"headless", no_argument, nullptr, o_headless},
-      {"script", required_argument, nullptr, o_script},
-      {"seed", required_argument, nullptr, o_seed},
-      {"fullscreen", no_argument, nullptr, o_fullscreen},
-      {"scale", required_argument, nullptr, o_scale},
-      {"scaling", required_argument, nullptr, o_scaling},
-      {"renderer", required_argument, nullptr, o_renderer},
-      {"stats", no_argument, nullptr, o_stats},
-      {"help", no_argument, nullptr, o_help},
-      {"version", no_argument, nullptr, o_version},
-      {nullptr, 0, nullptr, 0}};
+  enum {
+    o_headless = 1,
+    o_script,
+    o_seed,
+    o_fullscreen,
+    o_scale,
+    o_scaling,
+    o_renderer,
+    o_stats,
+    o_help,
+    o_version
+  };
+  static const option longopts[] = {{"headless", no_argument, nullptr, o_headless},
+                                    {"script", required_argument, nullptr, o_script},
+                                    {"seed", required_argument, nullptr, o_seed},
+                                    {"fullscreen", no_argument, nullptr, o_fullscreen},
+                                    {"scale", required_argument, nullptr, o_scale},
+                                    {"scaling", required_argument, nullptr, o_scaling},
+                                    {"renderer", required_argument, nullptr, o_renderer},
+                                    {"stats", no_argument, nullptr, o_stats},
+                                    {"help", no_argument, nullptr, o_help},
+                                    {"version", no_argument, nullptr, o_version},
+                                    {nullptr, 0, nullptr, 0}};
 
   plat_options opts;
   opterr = 0;
@@ -59,32 +68,54 @@ int main(int argc, char** argv) {
   long n;
   while ((c = getopt_long(argc, argv, "", longopts, nullptr)) != -1) {
     switch (c) {
-      case o_headless: opts.headless = true; break;
-      case o_script: opts.script = optarg; break;
+      case o_headless:
+        opts.headless = true;
+        break;
+      case o_script:
+        opts.script = optarg;
+        break;
       case o_seed:
-        if (!parse_number(optarg, 0, 4294967295L, &n)) return bad_usage("--seed needs a number from 0 to 4294967295");
+        if (!parse_number(optarg, 0, 4294967295L, &n))
+          return bad_usage("--seed needs a number from 0 to 4294967295");
         opts.seed = static_cast<uint32_t>(n);
         break;
-      case o_fullscreen: opts.fullscreen = true; break;
+      case o_fullscreen:
+        opts.fullscreen = true;
+        break;
       case o_scale:
-        if (!parse_number(optarg, 1, 16, &n)) return bad_usage("--scale needs a number from 1 to 16");
+        if (!parse_number(optarg, 1, 16, &n))
+          return bad_usage("--scale needs a number from 1 to 16");
         opts.scale = static_cast<int>(n);
         break;
       case o_scaling:
-        if (std::strcmp(optarg, "sharp") == 0) opts.scaling = scaling_mode::sharp;
-        else if (std::strcmp(optarg, "nearest") == 0) opts.scaling = scaling_mode::nearest;
-        else if (std::strcmp(optarg, "integer") == 0) opts.scaling = scaling_mode::integer;
-        else return bad_usage("--scaling is sharp, nearest or integer");
+        if (std::strcmp(optarg, "sharp") == 0)
+          opts.scaling = scaling_mode::sharp;
+        else if (std::strcmp(optarg, "nearest") == 0)
+          opts.scaling = scaling_mode::nearest;
+        else if (std::strcmp(optarg, "integer") == 0)
+          opts.scaling = scaling_mode::integer;
+        else
+          return bad_usage("--scaling is sharp, nearest or integer");
         break;
       case o_renderer:
-        if (std::strcmp(optarg, "auto") == 0) opts.renderer = renderer_mode::automatic;
-        else if (std::strcmp(optarg, "software") == 0) opts.renderer = renderer_mode::software;
-        else if (std::strcmp(optarg, "accelerated") == 0) opts.renderer = renderer_mode::accelerated;
-        else return bad_usage("--renderer is auto, software or accelerated");
+        if (std::strcmp(optarg, "auto") == 0)
+          opts.renderer = renderer_mode::automatic;
+        else if (std::strcmp(optarg, "software") == 0)
+          opts.renderer = renderer_mode::software;
+        else if (std::strcmp(optarg, "accelerated") == 0)
+          opts.renderer = renderer_mode::accelerated;
+        else
+          return bad_usage("--renderer is auto, software or accelerated");
         break;
-      case o_stats: opts.stats = true; break;
-      case o_help: std::fputs(usage_text, stdout); return 0;
-      case o_version: std::printf("gulpniks %s\n", GULP_VERSION); return 0;
+      case o_stats:
+        opts.stats = true;
+        break;
+      case o_help:
+        std::fputs(usage_text, stdout);
+        return 0;
+      case o_version:
+        std::printf("gulpniks %s\n", GULP_VERSION);
+        return 0;
       default: {
         std::string msg = "unknown option ";
         msg += (optind > 0 && optind <= argc) ? argv[optind - 1] : "";

@@ -8,8 +8,8 @@ namespace {
 constexpr uint8_t widen(int v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
 
 // The 16 EGA colours.
-constexpr int ega[16][3] = {{0, 0, 0},   {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
-                            {42, 0, 0},  {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+constexpr int ega[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
+                            {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
                             {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
                             {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
 
@@ -17,9 +17,9 @@ constexpr int greys[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 
 
 // Each band: the five levels from its minimum to its maximum. Three
 // intensities (63, 28, 16) times three saturations.
-constexpr int bands[9][5] = {{0, 16, 31, 47, 63},  {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
-                             {0, 7, 14, 21, 28},   {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
-                             {0, 4, 8, 12, 16},    {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16}};
+constexpr int bands[9][5] = {{0, 16, 31, 47, 63}, {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
+                             {0, 7, 14, 21, 28},  {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
+                             {0, 4, 8, 12, 16},   {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16}};
 
 // The 24 hues from blue through magenta, red, yellow, green and cyan, as
 // indices 0..4 into a band's levels for red, green and blue.

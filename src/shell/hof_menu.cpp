@@ -7,9 +7,14 @@
 
 namespace {
 
-const menu_def hof_def = {"Hall of Fame", 99, red_set[0], red_set[1], red_set[2],
+const menu_def hof_def = {"Hall of Fame",
+                          99,
+                          red_set[0],
+                          red_set[1],
+                          red_set[2],
                           "Multiples\n\rFactors\n\rPrimes\n\rEquality\n\rInequality\n\rChallenge",
-                          14, 6};
+                          14,
+                          6};
 
 }  // namespace
 

@@ -17,7 +17,8 @@ const char* const pages[6] = {
 
     "Every time you eat a number,\n\ryou earn points. But beware!\n\rIf you eat the wrong "
     "number\n\ror are eaten by a Skarbit,\n\ryou lose a life. You can,\n\rhowever, stay "
-    "protected in\n\ra white Safety Grid, which\n\rwill make Skarbits disappear\n\rif they touch it.",
+    "protected in\n\ra white Safety Grid, which\n\rwill make Skarbits disappear\n\rif they touch "
+    "it.",
 
     "The Options on the Main Menu\n\rlet you choose different grade\n\rlevels to play the game "
     "at.\n\rYou can also delete high\n\rscores from there.",
@@ -38,7 +39,7 @@ const char* const pages[6] = {
 };
 
 // The arrow-key caps: Up above Left, Down and Right.
-const char arrow_keys[] = {32, 32, char(137), char(138), 10, 13, char(131), char(132),
+const char arrow_keys[] = {32,        32,        char(137), char(138), 10, 13, char(131), char(132),
                            char(133), char(134), char(135), char(136), 10, 13, 0};
 
 bool mouth_shut(int16_t n) {

@@ -15,11 +15,21 @@
 static void top_loop() {
   while (crt == 0) {
     switch (screen) {
-      case 0: main_menu(); break;
-      case 1: game_screen(); break;
-      case 2: hof_menu(); break;
-      case 3: information(); break;
-      case 4: options(); break;
+      case 0:
+        main_menu();
+        break;
+      case 1:
+        game_screen();
+        break;
+      case 2:
+        hof_menu();
+        break;
+      case 3:
+        information();
+        break;
+      case 4:
+        options();
+        break;
       default:
         crt = 1;
         save_scores();

@@ -8,13 +8,25 @@
 
 namespace {
 
-const menu_def main_def = {"Gulpniks Tribute", 99, red_set[0], red_set[1], red_set[2],
-                           "Play the game!\n\n\rHall of Fame\n\n\rInformation\n\n\rOptions\n\n\rQuit",
-                           28, 5};
+const menu_def main_def = {
+    "Gulpniks Tribute",
+    99,
+    red_set[0],
+    red_set[1],
+    red_set[2],
+    "Play the game!\n\n\rHall of Fame\n\n\rInformation\n\n\rOptions\n\n\rQuit",
+    28,
+    5};
 
-const menu_def choose_def = {"Choose Your Game", 109, red_set[0], red_set[1], red_set[2],
-                             "Multiples\n\rFactors\n\rPrimes\n\rEquality\n\rInequality\n\rChallenge",
-                             14, 6};
+const menu_def choose_def = {
+    "Choose Your Game",
+    109,
+    red_set[0],
+    red_set[1],
+    red_set[2],
+    "Multiples\n\rFactors\n\rPrimes\n\rEquality\n\rInequality\n\rChallenge",
+    14,
+    6};
 
 }  // namespace
 

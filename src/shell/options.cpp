@@ -11,8 +11,14 @@ namespace {
 
 const menu_def options_def = {"Options", 109, blue_set[0], blue_set[1], blue_set[2], "", 16, 3};
 
-const menu_def grade_def = {"Set Grade Level", 109, blue_set[0], blue_set[1], blue_set[2],
-                            "Grade 3\n\rGrade 4\n\rGrade 5\n\rGrade 6\n\rGrade 7\n\rGrade 8", 14, 6};
+const menu_def grade_def = {"Set Grade Level",
+                            109,
+                            blue_set[0],
+                            blue_set[1],
+                            blue_set[2],
+                            "Grade 3\n\rGrade 4\n\rGrade 5\n\rGrade 6\n\rGrade 7\n\rGrade 8",
+                            14,
+                            6};
 
 }  // namespace
 

@@ -16,11 +16,16 @@ using nlohmann::json;
 namespace {
 
 json skarbit_json(const skarbit_rec& s) {
-  return {{"col", s.col},       {"row", s.row},
-          {"xoff", s.xoff},     {"yoff", s.yoff},
-          {"kind", s.kind},     {"dir", s.dir},
-          {"step_timer", s.step_timer}, {"spawn_timer", s.spawn_timer},
-          {"state", s.state},   {"eat_timer", s.eat_timer},
+  return {{"col", s.col},
+          {"row", s.row},
+          {"xoff", s.xoff},
+          {"yoff", s.yoff},
+          {"kind", s.kind},
+          {"dir", s.dir},
+          {"step_timer", s.step_timer},
+          {"spawn_timer", s.spawn_timer},
+          {"state", s.state},
+          {"eat_timer", s.eat_timer},
           {"chaser", s.chaser}};
 }
 
