@@ -1,8 +1,7 @@
 // The whole program, headless: start, the main menu, quitting, the score
 // file at quit, and what the command line and a script can get wrong.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "run_game.h"
 
@@ -72,7 +71,11 @@ TEST(Program, ReadOnlyScoreFileIsRewrittenAtQuit) {
 }
 
 TEST(Program, BadScriptStopsBeforeStart) {
-  struct { const char* what; std::string script; const char* line; } cases[] = {
+  struct {
+    const char* what;
+    std::string script;
+    const char* line;
+  } cases[] = {
       {"unknown command", "wait 1\njump 3\n", ":2:"},
       {"unknown key", "# fine\n\ntap Shiftlock\n", ":3:"},
       {"wait without a number", "wait soon\n", ":1:"},
@@ -89,7 +92,12 @@ TEST(Program, BadScriptStopsBeforeStart) {
 }
 
 TEST(Program, CommandLine) {
-  struct { const char* args; int status; const char* out; const char* err; } cases[] = {
+  struct {
+    const char* args;
+    int status;
+    const char* out;
+    const char* err;
+  } cases[] = {
       {"--help", 0, "--seed", ""},
       {"--version", 0, "gulpniks ", ""},
       {"--bogus", 2, "", "Usage"},
@@ -99,8 +107,8 @@ TEST(Program, CommandLine) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
     temp_dir dir;
-    std::string cmd = "cd '" + dir.path.string() + "' && '" GULPNIKS_BIN "' --headless " +
-                      c.args + " > out.txt 2> err.txt";
+    std::string cmd = "cd '" + dir.path.string() + "' && '" GULPNIKS_BIN "' --headless " + c.args +
+                      " > out.txt 2> err.txt";
     int rc = std::system(cmd.c_str());
     EXPECT_EQ(WEXITSTATUS(rc), c.status);
     EXPECT_NE(dir.read("out.txt").find(c.out), std::string::npos) << dir.read("out.txt");
