@@ -1,0 +1,239 @@
+// The desktop host: a window through SDL2, paced to a fixed 70 Hz schedule,
+// with the keyboard as raw scan codes or as typed characters.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "platform/hosts.h"
+#include "platform/sdl_input.h"
+#include "platform/sdl_pacer.h"
+#include "platform/sdl_shot.h"
+#include "platform/sdl_video.h"
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+// Longest single wait: signals set the request to close asynchronously and
+// are only seen between waits.
+constexpr auto wait_slice = std::chrono::milliseconds(20);
+// wait_event returns after this long even when no key came.
+constexpr auto event_wait = std::chrono::milliseconds(50);
+
+// Without a window system SDL falls back to drivers that draw nowhere; the
+// game would then run unseen. Unless SDL_VIDEODRIVER asks for a driver, a
+// display must be named.
+const char* no_window_system() {
+  if (std::getenv("SDL_VIDEODRIVER") != nullptr) return nullptr;
+  if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr)
+    return nullptr;
+  return "no window system (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+}
+
+// The window system the environment names, so that SDL tries no other
+// (whose libraries would print their own complaints).
+void pick_window_system() {
+  if (std::getenv("SDL_VIDEODRIVER") != nullptr) return;
+  if (std::getenv("DISPLAY") != nullptr)
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  else if (std::getenv("WAYLAND_DISPLAY") != nullptr)
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+}
+
+bool invisible_driver() {
+  if (std::getenv("SDL_VIDEODRIVER") != nullptr) return false;
+  const char* d = SDL_GetCurrentVideoDriver();
+  return d != nullptr && (std::strcmp(d, "offscreen") == 0 || std::strcmp(d, "dummy") == 0);
+}
+
+class sdl_host : public host {
+ public:
+  explicit sdl_host(const plat_options& opts) : opts_(opts), last_frame_(64000, 0) {}
+  ~sdl_host() override { close_display(); }
+
+  bool open_display() override {
+    if (sdl_up_) return true;
+    if (const char* why = no_window_system()) {
+      std::fprintf(stderr, "gulpniks: cannot open the display: %s\n", why);
+      return false;
+    }
+    pick_window_system();
+    video_.choose(opts_);
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT and SIGTERM are the program's
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+      std::fprintf(stderr, "gulpniks: cannot open the display: %s\n", SDL_GetError());
+      return false;
+    }
+    sdl_up_ = true;
+    if (invisible_driver()) {
+      std::fprintf(stderr, "gulpniks: cannot open the display: SDL found only its \"%s\" driver\n",
+                   SDL_GetCurrentVideoDriver());
+      SDL_Quit();
+      sdl_up_ = false;
+      return false;
+    }
+    if (!video_.open(opts_)) {
+      std::fprintf(stderr, "gulpniks: cannot open the display: %s\n", video_.error().c_str());
+      SDL_Quit();
+      sdl_up_ = false;
+      return false;
+    }
+    if (!pacing_started_) {
+      pacer_.start(clock_type::now());
+      pacing_started_ = true;
+    }
+    keys_.sync_text_input();
+    return true;
+  }
+
+  void close_display() override {
+    if (!sdl_up_) return;
+    video_.close();
+    SDL_Quit();
+    sdl_up_ = false;
+    if (opts_.stats) {
+      std::printf("gulpniks: %s\n%s", video_.description().c_str(), pacer_.report().c_str());
+      std::fflush(stdout);
+    }
+  }
+
+  void present(const uint8_t* frame) override {
+    std::copy(frame, frame + 64000, last_frame_.begin());
+    have_frame_ = true;
+    if (!sdl_up_) return;
+    clock_type::time_point slot = pacer_.next_slot(clock_type::now());
+    video_.draw(last_frame_.data());
+    repaint_ = false;
+    // A resize while waiting is taken care of by drawing again at the slot.
+    pump_until(
+        slot, [] { return false; }, false);
+    if (repaint_) {
+      video_.invalidate();
+      video_.draw(last_frame_.data());
+    }
+    repaint_ = false;
+    video_.flip();
+    pacer_.shown(clock_type::now());
+  }
+
+  void delay(int ms) override {
+    pacer_.waited();
+    auto until = clock_type::now() + std::chrono::milliseconds(ms > 0 ? ms : 0);
+    pump_until(
+        until, [] { return false; }, true);
+  }
+
+  void wait_event() override {
+    pacer_.waited();
+    uint32_t before = keys_.delivered;
+    pump_until(
+        clock_type::now() + event_wait, [&] { return keys_.delivered != before; }, true);
+  }
+
+  void wait_char() override {
+    pacer_.waited();
+    while (!plat_has_char() && !plat_quit_requested())
+      pump_until(
+          clock_type::now() + event_wait, [] { return plat_has_char(); }, true);
+  }
+
+ private:
+  // Handles events as they come until the deadline, done() or a request to
+  // close. Sleeps in between: on SDL's event wait for whole milliseconds,
+  // then to the exact deadline.
+  template <class Done>
+  void pump_until(clock_type::time_point deadline, Done done, bool may_repaint) {
+    for (;;) {
+      SDL_Event e;
+      while (sdl_up_ && SDL_PollEvent(&e)) handle(e);
+      keys_.sync_text_input();
+      if (may_repaint && repaint_) {
+        repaint_ = false;
+        video_.invalidate();
+        if (have_frame_) {
+          video_.draw(last_frame_.data());
+          video_.flip();
+        }
+      }
+      if (done() || plat_quit_requested()) return;
+      auto now = clock_type::now();
+      if (now >= deadline) return;
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+      if (!sdl_up_) {
+        std::this_thread::sleep_until(std::min(deadline, now + wait_slice));
+      } else if (left.count() >= 3) {
+        // SDL counts whole milliseconds and may oversleep by one: the last
+        // two are slept to the exact deadline.
+        int ms =
+            static_cast<int>(std::min(left - std::chrono::milliseconds(2), wait_slice).count());
+        if (SDL_WaitEventTimeout(&e, ms) != 0) handle(e);
+      } else {
+        std::this_thread::sleep_until(deadline);
+      }
+    }
+  }
+
+  void handle(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT:
+        plat_request_quit();
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            plat_request_quit();
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED:
+            repaint_ = true;
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_RENDER_DEVICE_RESET:
+        video_.reset_textures();
+        repaint_ = true;
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+        repaint_ = true;
+        break;
+      default:
+        switch (keys_.handle(e)) {
+          case key_action::toggle_fullscreen:
+            video_.toggle_fullscreen();
+            repaint_ = true;
+            break;
+          case key_action::screenshot:
+            save_screenshot(last_frame_.data());
+            break;
+          case key_action::none:
+            break;
+        }
+        break;
+    }
+  }
+
+  plat_options opts_;
+  sdl_video video_;
+  sdl_pacer pacer_;
+  sdl_keys keys_;
+  std::vector<uint8_t> last_frame_;
+  bool have_frame_ = false;
+  bool repaint_ = false;
+  bool sdl_up_ = false;
+  bool pacing_started_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<host> make_sdl_host(const plat_options& opts) {
+  return std::make_unique<sdl_host>(opts);
+}

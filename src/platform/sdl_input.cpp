@@ -1,0 +1,104 @@
+#include "platform/sdl_input.h"
+
+#include "platform/host.h"
+#include "platform/sdl_keymap.h"
+
+namespace {
+
+bool is_enter(SDL_Scancode s) { return s == SDL_SCANCODE_RETURN || s == SDL_SCANCODE_KP_ENTER; }
+
+// Keypad keys that type a digit or a point while Num Lock is on and move
+// the cursor while it is off.
+bool is_keypad_number(SDL_Scancode s) {
+  return (s >= SDL_SCANCODE_KP_1 && s <= SDL_SCANCODE_KP_0) || s == SDL_SCANCODE_KP_PERIOD;
+}
+
+bool is_keypad_operator(SDL_Scancode s) {
+  return s == SDL_SCANCODE_KP_DIVIDE || s == SDL_SCANCODE_KP_MULTIPLY ||
+         s == SDL_SCANCODE_KP_MINUS || s == SDL_SCANCODE_KP_PLUS;
+}
+
+}  // namespace
+
+key_action sdl_keys::shortcut(const SDL_KeyboardEvent& k) const {
+  SDL_Scancode s = k.keysym.scancode;
+  if (s == SDL_SCANCODE_F11) return key_action::toggle_fullscreen;
+  if (s == SDL_SCANCODE_F12) return key_action::screenshot;
+  if (is_enter(s) && (k.keysym.mod & KMOD_ALT) != 0) return key_action::toggle_fullscreen;
+  return key_action::none;
+}
+
+key_action sdl_keys::handle(const SDL_Event& e) {
+  if (e.type == SDL_TEXTINPUT) {
+    if (plat_get_key_sink() == nullptr) text_to_chars(e.text);
+    return key_action::none;
+  }
+  if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return key_action::none;
+  const SDL_KeyboardEvent& k = e.key;
+  SDL_Scancode s = k.keysym.scancode;
+  if (s < 0 || s >= SDL_NUM_SCANCODES) return key_action::none;
+
+  if (e.type == SDL_KEYDOWN) {
+    key_action a = shortcut(k);
+    if (a != key_action::none) {
+      held_shortcut[s] = true;
+      return k.repeat != 0 ? key_action::none : a;
+    }
+  } else if (held_shortcut[s]) {
+    held_shortcut[s] = false;
+    return key_action::none;
+  }
+
+  if (plat_get_key_sink() != nullptr)
+    key_to_sink(k);
+  else if (e.type == SDL_KEYDOWN)
+    key_to_chars(k);
+  return key_action::none;
+}
+
+void sdl_keys::key_to_sink(const SDL_KeyboardEvent& k) {
+  uint8_t code = set1_code(k.keysym.scancode);
+  if (code == 0) return;
+  ++delivered;
+  plat_deliver_key(k.type == SDL_KEYDOWN ? code : static_cast<uint8_t>(code + 128));
+}
+
+void sdl_keys::push(int c) {
+  ++delivered;
+  plat_push_char(c);
+}
+
+// A key press for the console input. Keys that type text arrive again as
+// SDL_TEXTINPUT and are taken there, so each key counts once.
+void sdl_keys::key_to_chars(const SDL_KeyboardEvent& k) {
+  SDL_Scancode s = k.keysym.scancode;
+  SDL_Keycode sym = k.keysym.sym;
+  if (is_enter(s)) return push(13);
+  if (s == SDL_SCANCODE_ESCAPE) return push(27);
+  if (s == SDL_SCANCODE_BACKSPACE) return push(8);
+  if (is_modifier_key(s) || s == SDL_SCANCODE_TAB || is_keypad_operator(s)) return;
+  if (is_keypad_number(s) && (k.keysym.mod & KMOD_NUM) != 0) return;
+  if ((sym & SDLK_SCANCODE_MASK) == 0 && sym >= 32 && sym != SDLK_DELETE) return;
+  uint8_t code = set1_code(s);
+  if (code == 0) return;
+  push(0);
+  push(code);
+}
+
+void sdl_keys::text_to_chars(const SDL_TextInputEvent& t) {
+  for (const char* p = t.text; *p != '\0'; ++p) {
+    unsigned char c = static_cast<unsigned char>(*p);
+    if (c >= 32 && c <= 126) push(c);
+  }
+}
+
+void sdl_keys::sync_text_input() {
+  bool want = plat_get_key_sink() == nullptr;
+  if (text_known && want == text_on) return;
+  if (want)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
+  text_on = want;
+  text_known = true;
+}

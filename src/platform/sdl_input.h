@@ -1,0 +1,32 @@
+// Key and text events from SDL, delivered to the game: scan codes to the key
+// sink while one is installed, characters to the console input otherwise.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+
+// What the host itself does for a key: these never reach the game.
+enum class key_action { none, toggle_fullscreen, screenshot };
+
+struct sdl_keys {
+  // Delivers a key or text event, or says which shortcut it was.
+  key_action handle(const SDL_Event& e);
+  // Text input only while no key sink is installed.
+  void sync_text_input();
+  // Key codes and characters delivered so far.
+  uint32_t delivered = 0;
+
+ private:
+  key_action shortcut(const SDL_KeyboardEvent& k) const;
+  void key_to_sink(const SDL_KeyboardEvent& k);
+  void key_to_chars(const SDL_KeyboardEvent& k);
+  void text_to_chars(const SDL_TextInputEvent& t);
+  void push(int c);
+
+  // Keys pressed as shortcuts: their release is the host's too.
+  std::array<bool, SDL_NUM_SCANCODES> held_shortcut{};
+  bool text_on = true;
+  bool text_known = false;
+};

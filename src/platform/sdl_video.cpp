@@ -1,0 +1,316 @@
+#include "platform/sdl_video.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/palette.h"
+#include "platform/sdl_probe.h"
+
+namespace {
+
+constexpr int frame_w = 320, frame_h = 200;
+constexpr Uint32 texture_format = SDL_PIXELFORMAT_RGB888;
+
+// How far a picture of kx by ky multiples is from 4:3, as a ratio (0 exact).
+double aspect_error(int kx, int ky) { return std::fabs(ky / (1.2 * kx) - 1.0); }
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+  if (a.w <= 0 || a.h <= 0) return b;
+  if (b.w <= 0 || b.h <= 0) return a;
+  SDL_Rect r;
+  SDL_UnionRect(&a, &b, &r);
+  return r;
+}
+
+}  // namespace
+
+frame_layout layout_for(scaling_mode mode, int w, int h) {
+  w = std::max(w, 1);
+  h = std::max(h, 1);
+  frame_layout l{};
+  if (mode == scaling_mode::integer) {
+    // Whole multiples on each axis: the largest pair within 12 % of 4:3,
+    // else square pixels.
+    int kx_max = std::max(1, w / frame_w), ky_max = std::max(1, h / frame_h);
+    int best_x = 0, best_y = 0;
+    for (int kx = 1; kx <= kx_max; ++kx) {
+      for (int ky = 1; ky <= ky_max; ++ky) {
+        if (aspect_error(kx, ky) > 0.12) continue;
+        int area = kx * ky, best_area = best_x * best_y;
+        if (area > best_area ||
+            (area == best_area && aspect_error(kx, ky) < aspect_error(best_x, best_y))) {
+          best_x = kx;
+          best_y = ky;
+        }
+      }
+    }
+    if (best_x == 0) best_x = best_y = std::min(kx_max, ky_max);
+    l.kx = best_x;
+    l.ky = best_y;
+    l.dst.w = frame_w * best_x;
+    l.dst.h = frame_h * best_y;
+  } else {
+    // The largest 4:3 rectangle that fits.
+    if (static_cast<int64_t>(w) * 3 <= static_cast<int64_t>(h) * 4) {
+      l.dst.w = w;
+      l.dst.h = std::max(1, (w * 3 + 2) / 4);
+    } else {
+      l.dst.h = h;
+      l.dst.w = std::max(1, (h * 4 + 1) / 3);
+    }
+    l.kx = (l.dst.w + frame_w - 1) / frame_w;
+    l.ky = (l.dst.h + frame_h - 1) / frame_h;
+  }
+  l.dst.x = (w - l.dst.w) / 2;
+  l.dst.y = (h - l.dst.h) / 2;
+  return l;
+}
+
+void sdl_video::choose(const plat_options& opts) {
+  software_ = opts.renderer == renderer_mode::software;
+  gl_name_.clear();
+  if (opts.renderer == renderer_mode::automatic) {
+    gl_name_ = opengl_renderer_name();
+    software_ = gl_name_.empty() || names_software_rasteriser(gl_name_);
+  }
+}
+
+bool sdl_video::open(const plat_options& opts) {
+  scaling_ = opts.scaling;
+
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  int scale = std::clamp(opts.scale, 1, 16);
+  auto create = [&](Uint32 extra) {
+    return SDL_CreateWindow("Gulpniks Tribute", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            scale * 320, scale * 240, flags | extra);
+  };
+  // The OpenGL renderer wants an OpenGL window; giving it one at once spares
+  // SDL making the window a second time.
+  if (!software_) window_ = create(SDL_WINDOW_OPENGL);
+  if (window_ == nullptr) {
+    software_ = true;
+    window_ = create(0);
+  }
+  if (window_ == nullptr) {
+    error_ = SDL_GetError();
+    return false;
+  }
+  if (!software_ && !make_renderer()) {
+    std::string why = SDL_GetError();
+    close();
+    window_ = create(0);
+    software_ = true;
+    if (window_ == nullptr) {
+      error_ = why;
+      return false;
+    }
+  }
+  if (software_) {
+    // The window's own pixels, drawn by the processor: no OpenGL between.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_GetWindowSurface(window_) == nullptr) {
+      error_ = SDL_GetError();
+      close();
+      return false;
+    }
+    description_ = "window surface, drawn by the processor";
+  } else {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    description_ = std::string(info.name != nullptr ? info.name : "?") + " renderer";
+  }
+  if (!gl_name_.empty()) description_ += " (OpenGL reports \"" + gl_name_ + "\")";
+  full_ = true;
+  SDL_ShowWindow(window_);
+  return true;
+}
+
+bool sdl_video::make_renderer() {
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer_ == nullptr) return false;
+  if (!make_textures()) return false;
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  if ((info.flags & SDL_RENDERER_TARGETTEXTURE) == 0 && scaling_ == scaling_mode::sharp)
+    scaling_ = scaling_mode::nearest;  // no render targets: no intermediate step
+  return true;
+}
+
+bool sdl_video::make_textures() {
+  source_ =
+      SDL_CreateTexture(renderer_, texture_format, SDL_TEXTUREACCESS_STREAMING, frame_w, frame_h);
+  if (source_ == nullptr) return false;
+  SDL_SetTextureBlendMode(source_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(source_, SDL_ScaleModeNearest);
+  return true;
+}
+
+void sdl_video::reset_textures() {
+  if (renderer_ == nullptr) return;
+  if (middle_ != nullptr) SDL_DestroyTexture(middle_);
+  if (source_ != nullptr) SDL_DestroyTexture(source_);
+  middle_ = source_ = nullptr;
+  middle_w_ = middle_h_ = 0;
+  make_textures();
+  full_ = true;
+}
+
+void sdl_video::close() {
+  if (middle_ != nullptr) SDL_DestroyTexture(middle_);
+  if (source_ != nullptr) SDL_DestroyTexture(source_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  middle_ = source_ = nullptr;
+  renderer_ = nullptr;
+  shadow_ = nullptr;
+  window_ = nullptr;
+  middle_w_ = middle_h_ = 0;
+  surface_w_ = surface_h_ = 0;
+  to_show_ = false;
+}
+
+void sdl_video::draw(const uint8_t* frame) {
+  if (window_ == nullptr) return;
+  if (software_)
+    draw_surface(frame);
+  else
+    draw_accelerated(frame);
+  std::memcpy(drawn_.data(), frame, drawn_.size());
+}
+
+void sdl_video::flip() {
+  if (!to_show_ || window_ == nullptr) return;
+  to_show_ = false;
+  if (software_) {
+    SDL_UpdateWindowSurfaceRects(window_, &changed_, 1);
+    changed_ = {};
+  } else {
+    SDL_RenderPresent(renderer_);
+  }
+}
+
+void sdl_video::draw_accelerated(const uint8_t* frame) {
+  if (source_ == nullptr) return;
+  if (!full_ && std::memcmp(frame, drawn_.data(), drawn_.size()) == 0) return;
+  full_ = false;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(source_, nullptr, &pixels, &pitch) == 0) {
+    for (int y = 0; y < frame_h; ++y) {
+      Uint32* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(pixels) + y * pitch);
+      const uint8_t* in = frame + y * frame_w;
+      for (int x = 0; x < frame_w; ++x) {
+        const rgb& c = vga_palette[in[x]];
+        row[x] = (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
+      }
+    }
+    SDL_UnlockTexture(source_);
+  }
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  frame_layout l = layout_for(scaling_, w, h);
+  bool exact = l.dst.w == frame_w * l.kx && l.dst.h == frame_h * l.ky;
+  SDL_Texture* shown = source_;
+  if (scaling_ == scaling_mode::sharp && !exact && enlarge(l.kx, l.ky)) shown = middle_;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, shown, nullptr, &l.dst);
+  to_show_ = true;
+}
+
+// Sharp scaling: the frame enlarged by whole multiples with nearest pixels
+// into the middle texture, which the final copy takes one smooth step down
+// to the 4:3 rectangle. Even pixels, soft only at their edges.
+bool sdl_video::enlarge(int kx, int ky) {
+  int mw = frame_w * kx, mh = frame_h * ky;
+  if (middle_ == nullptr || mw != middle_w_ || mh != middle_h_) {
+    if (middle_ != nullptr) SDL_DestroyTexture(middle_);
+    middle_ = SDL_CreateTexture(renderer_, texture_format, SDL_TEXTUREACCESS_TARGET, mw, mh);
+    middle_w_ = middle_h_ = 0;
+    if (middle_ == nullptr) return false;
+    middle_w_ = mw;
+    middle_h_ = mh;
+    SDL_SetTextureBlendMode(middle_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(middle_, SDL_ScaleModeLinear);
+  }
+  if (SDL_SetRenderTarget(renderer_, middle_) != 0) return false;
+  SDL_RenderCopy(renderer_, source_, nullptr, nullptr);
+  return true;
+}
+
+void sdl_video::draw_surface(const uint8_t* frame) {
+  SDL_Surface* win = SDL_GetWindowSurface(window_);
+  if (win == nullptr) return;
+  if (win->w != surface_w_ || win->h != surface_h_ || win->format->format != surface_format_) {
+    surface_w_ = win->w;
+    surface_h_ = win->h;
+    surface_format_ = win->format->format;
+    layout_ = layout_for(scaling_, win->w, win->h);
+    scaler_.setup(scaling_, layout_.dst.w, layout_.dst.h, layout_.kx, layout_.ky);
+    if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
+    shadow_ = nullptr;
+    if (win->format->BytesPerPixel != 4)
+      shadow_ = SDL_CreateRGBSurfaceWithFormat(0, win->w, win->h, 32, texture_format);
+    SDL_Surface* target = shadow_ != nullptr ? shadow_ : win;
+    for (int i = 0; i < 256; ++i)
+      colours_[i] =
+          SDL_MapRGB(target->format, vga_palette[i].r, vga_palette[i].g, vga_palette[i].b);
+    full_ = true;
+  }
+  SDL_Surface* target = shadow_ != nullptr ? shadow_ : win;
+
+  // The part of the picture to draw, in picture coordinates.
+  SDL_Rect part{0, 0, layout_.dst.w, layout_.dst.h};
+  if (!full_) {
+    int x0 = frame_w, y0 = frame_h, x1 = -1, y1 = -1;
+    for (int y = 0; y < frame_h; ++y) {
+      const uint8_t* a = frame + y * frame_w;
+      const uint8_t* b = drawn_.data() + y * frame_w;
+      if (std::memcmp(a, b, frame_w) == 0) continue;
+      int l = 0, r = frame_w - 1;
+      while (a[l] == b[l]) ++l;
+      while (a[r] == b[r]) --r;
+      x0 = std::min(x0, l);
+      x1 = std::max(x1, r);
+      y0 = std::min(y0, y);
+      y1 = y;
+    }
+    if (x1 < 0) return;  // nothing changed
+    part = scaler_.reach(x0, y0, x1 + 1, y1 + 1);
+  }
+  // Only what lies inside the window (a whole-multiple picture can be larger).
+  SDL_Rect visible{-layout_.dst.x, -layout_.dst.y, win->w, win->h};
+  SDL_Rect todo;
+  if (!SDL_IntersectRect(&part, &visible, &todo)) todo = {};
+
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+  if (full_) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+  if (todo.w > 0 && todo.h > 0) {
+    scaler_.scale(frame, colours_.data(), todo, static_cast<uint32_t*>(target->pixels),
+                  target->pitch / 4, layout_.dst.x, layout_.dst.y);
+  }
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+
+  SDL_Rect area = full_ ? SDL_Rect{0, 0, win->w, win->h}
+                        : SDL_Rect{todo.x + layout_.dst.x, todo.y + layout_.dst.y, todo.w, todo.h};
+  if (shadow_ != nullptr) {
+    SDL_Rect r = area;
+    SDL_BlitSurface(shadow_, &r, win, &r);
+  }
+  full_ = false;
+  if (area.w > 0 && area.h > 0) {
+    changed_ = unite(changed_, area);
+    to_show_ = true;
+  }
+}
+
+void sdl_video::toggle_fullscreen() {
+  if (window_ == nullptr) return;
+  bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  full_ = true;
+}

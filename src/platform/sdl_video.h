@@ -1,0 +1,83 @@
+// The window and the drawing of the 320 x 200 frame into it, scaled and
+// letterboxed. Two paths: SDL's accelerated renderer where the graphics
+// hardware does the work, and otherwise the window's own surface, drawn by
+// the processor, where only the part of the picture that changed is drawn
+// and sent to the display.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/options.h"
+#include "platform/sdl_scaler.h"
+
+// The rectangle the picture occupies in an output of w x h pixels, and the
+// whole multiples kx, ky of the enlargement before the last step (sharp).
+struct frame_layout {
+  SDL_Rect dst;
+  int kx, ky;
+};
+frame_layout layout_for(scaling_mode mode, int w, int h);
+
+struct sdl_video {
+  // Picks the path for opts.renderer; for auto, asks OpenGL who renders.
+  // Before SDL is initialised.
+  void choose(const plat_options& opts);
+  // Creates the window (hidden until it can be drawn) and what draws into
+  // it. SDL's video must be initialised. False with error() set on failure.
+  bool open(const plat_options& opts);
+  void close();
+
+  // Draws the frame (64000 palette indices) into the back buffer: what
+  // changed since the last draw, or everything after invalidate().
+  void draw(const uint8_t* frame);
+  // Shows what draw changed.
+  void flip();
+  // The window lost its contents or its size changed: draw it all again.
+  void invalidate() { full_ = true; }
+
+  void toggle_fullscreen();
+  // The renderer lost its textures (a device reset): make them again.
+  void reset_textures();
+
+  const std::string& error() const { return error_; }
+  // Which path draws, for --stats.
+  const std::string& description() const { return description_; }
+
+ private:
+  bool make_renderer();
+  bool make_textures();
+  bool enlarge(int kx, int ky);
+  void draw_accelerated(const uint8_t* frame);
+  void draw_surface(const uint8_t* frame);
+
+  SDL_Window* window_ = nullptr;
+  scaling_mode scaling_ = scaling_mode::sharp;
+  bool software_ = true;
+  std::vector<uint8_t> drawn_ = std::vector<uint8_t>(64000, 0);  // the frame last drawn
+  bool full_ = true;
+  bool to_show_ = false;  // draw changed something that flip has not shown yet
+
+  // Accelerated path.
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* source_ = nullptr;  // 320 x 200, the frame in colour
+  SDL_Texture* middle_ = nullptr;  // whole-multiple enlargement for sharp scaling
+  int middle_w_ = 0, middle_h_ = 0;
+
+  // Window surface path.
+  sdl_scaler scaler_;
+  frame_layout layout_{};
+  int surface_w_ = 0, surface_h_ = 0;
+  Uint32 surface_format_ = 0;
+  SDL_Surface* shadow_ = nullptr;  // 32-bit stand-in when the window's pixels are not
+  std::array<uint32_t, 256> colours_{};
+  SDL_Rect changed_{};  // window area to send on the next flip
+
+  std::string gl_name_;
+  std::string error_;
+  std::string description_;
+};
