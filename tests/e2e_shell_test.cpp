@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "run_game.h"
 
 namespace {
@@ -114,6 +116,19 @@ TEST(Program, CommandLine) {
     EXPECT_NE(dir.read("out.txt").find(c.out), std::string::npos) << dir.read("out.txt");
     EXPECT_NE(dir.read("err.txt").find(c.err), std::string::npos) << dir.read("err.txt");
   }
+}
+
+TEST(Program, DisplayThatCannotOpenEndsWithStatusOne) {
+  temp_dir dir;
+  std::string cmd = "cd '" + dir.path.string() +
+                    "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" GULPNIKS_BIN
+                    "' > out.txt 2> err.txt";
+  int rc = std::system(cmd.c_str());
+  EXPECT_EQ(WEXITSTATUS(rc), 1);
+  std::string err = dir.read("err.txt");
+  EXPECT_NE(err.find("display"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("hiscores.dat")));
 }
 
 }  // namespace

@@ -29,13 +29,13 @@ const char* const pages[6] = {
 
     // The credits: labels padded to 16 columns.
     "Here's a list of the people\n\rwho made this game possible:\n\r\n\r"
-    "Programming:    Wren Talbot\n\r"
-    "Graphics:       Ines Marlow\n\r"
-    "Beta-Testing:   Tobiah Quill\n\r"
-    "                Nell Ashgrove\n\r"
-    "                Percy Dunmore\n\r"
-    "                Mabel Fennick\n\r"
-    "Special Thanks: Mr. Oberlin",
+    "Programming:    Wren T\n\r"
+    "Graphics:       Ines M\n\r"
+    "Beta-Testing:   Tobiah Q\n\r"
+    "                Nell A\n\r"
+    "                Percy D\n\r"
+    "                Mabel F\n\r"
+    "Special Thanks: Rosa L",
 };
 
 // The arrow-key caps: Up above Left, Down and Right.
