@@ -102,3 +102,60 @@ TEST(PlayedGame, ThreeWrongEntriesEndTheGame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlayedGame, StepsThroughTheHeadlessHost) {
+  // A state every frame while the player steps right, then down.
+  temp_dir dir;
+  std::string script = start;
+  for (const char* key : {"Right", "Down"}) {
+    script += std::string("down ") + key + "\n";
+    for (int i = 0; i < 14; ++i) {
+      script += "state\nwait 1\n";
+      if (i == 1) script += std::string("up ") + key + "\n";
+    }
+  }
+  game_run r = run_game(dir, script);
+  ASSERT_EQ(r.states.size(), 28u) << r.err;
+  int across = 0, down = 0;
+  for (const auto& s : r.states) {
+    across += s["move_dx"] == 1;
+    down += s["move_dy"] == 1;
+  }
+  EXPECT_EQ(across, 10);  // the 11th frame of the step shows the player at rest
+  EXPECT_EQ(down, 9);
+  EXPECT_EQ(r.states.back()["x"], 2);
+  EXPECT_EQ(r.states.back()["y"], 2);
+  EXPECT_EQ(r.states.back()["player_pose"], 1);  // the last step's pose, drawn standing
+}
+
+TEST(PlayedGame, ASkarbitCatchesTheStandingPlayer) {
+  // With this seed an enemy walks into the player, who stands on (1, 1).
+  // A release code every 50 frames closes the message box and moves nothing.
+  temp_dir dir;
+  std::string script = start;
+  for (int i = 0; i < 900; ++i)
+    script += i % 5 == 0 ? "code 200\nwait 10\nstate\n" : "wait 10\nstate\n";
+  game_run r = run_game(dir, script, "--seed 5");
+  EXPECT_EQ(r.status, 0) << r.err;
+  size_t caught = 0;
+  while (caught < r.states.size() && r.states[caught]["lives"] == 3) ++caught;
+  ASSERT_LT(caught, r.states.size()) << "no enemy reached the player with this seed";
+  // Parked off the board while the enemy eats, then back on the same cell.
+  size_t i = caught;
+  while (i < r.states.size() && r.states[i]["parked"] == 0) ++i;
+  ASSERT_LT(i, r.states.size());
+  EXPECT_EQ(r.states[i]["x"], -2);
+  EXPECT_EQ(r.states[i]["saved_x"], 1);
+  EXPECT_EQ(r.states[i]["saved_y"], 1);
+  size_t parked_from = i;
+  while (i < r.states.size() && r.states[i]["parked"] == 1) ++i;
+  ASSERT_LT(i, r.states.size());
+  EXPECT_LE(i - parked_from, 6u);  // about 50 frames, sampled every 10
+  EXPECT_EQ(r.states[i]["x"], 1);
+  EXPECT_EQ(r.states[i]["y"], 1);
+  EXPECT_EQ(r.states[i]["lives"], 2);
+}
+
+}  // namespace
