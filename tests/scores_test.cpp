@@ -85,6 +85,8 @@ TEST_F(ScoreFile, DamagedFilesNeverOverrun) {
       {"empty", "", "", 0, 0},
       {"one record and a half", record("Solo", 42) + std::string(10, 'x'), "Solo", 42, 0},
       {"name without a zero", record(std::string(25, 'A'), 9), "AAAAAAAAAAAAAAAAAAAAAAAA", 9, 0},
+      {"cut inside a score", record("Solo", 42) + record("Two", 0x0305).substr(0, 26), "Solo", 42,
+       0x05},
       {"longer than 1740 bytes", std::string(1740, '\xff') + "tail", std::string(24, '\xff'), -1,
        -1},
   };
@@ -99,6 +101,13 @@ TEST_F(ScoreFile, DamagedFilesNeverOverrun) {
     EXPECT_EQ(hs_scores[1][1], c.first_score);
     EXPECT_EQ(hs_scores[1][2], c.second_score);
   }
+}
+
+TEST_F(ScoreFile, UnreadableFileGivesDefaults) {
+  std::filesystem::create_directory(path);  // opens, but cannot be read
+  load_scores();
+  EXPECT_STREQ(hs_names[4][1], "Avery B");
+  EXPECT_EQ(hs_scores[4][10], 100);
 }
 
 TEST_F(ScoreFile, ReadOnlyFileIsMadeWritableAndReplaced) {

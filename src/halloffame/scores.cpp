@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -30,12 +31,19 @@ void put_record(uint8_t* out, int game, int rank) {
   for (int i = 0; i < 4; ++i) out[name_size + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-void get_record(const uint8_t* in, int game, int rank) {
-  std::memcpy(hs_names[game][rank], in, name_size);
+// Reads the record's bytes that the file holds (got of 29) over the table's
+// element, as reading the name and then the score would: a cut record keeps
+// the old values where the file ends.
+void get_record(const uint8_t* in, size_t got, int game, int rank) {
+  size_t name_got = got < name_size ? got : name_size;
+  std::memcpy(hs_names[game][rank], in, name_got);
   // A damaged name with no terminating zero keeps its first 24 bytes.
   hs_names[game][rank][name_size - 1] = '\0';
-  uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(in[name_size + i]) << (8 * i);
+  uint32_t v = static_cast<uint32_t>(hs_scores[game][rank]);
+  for (size_t i = 0; name_size + i < got && i < 4; ++i) {
+    v &= ~(0xffu << (8 * i));
+    v |= static_cast<uint32_t>(in[name_size + i]) << (8 * i);
+  }
   hs_scores[game][rank] = static_cast<int32_t>(v);
 }
 
@@ -75,10 +83,17 @@ void load_scores() {
   }
   uint8_t data[score_file_size];
   size_t got = std::fread(data, 1, sizeof data, f);
+  bool failed = std::ferror(f) != 0;
   std::fclose(f);
-  // Only whole records are taken; a short file leaves the rest as it was.
-  for (size_t i = 0; (i + 1) * record_size <= got; ++i)
-    get_record(data + i * record_size, 1 + static_cast<int>(i) / 10, 1 + static_cast<int>(i) % 10);
+  // Something that opens but cannot be read (a directory) counts as missing.
+  if (failed && got == 0) {
+    reset_scores();
+    return;
+  }
+  // A short file leaves the elements it does not reach as they were.
+  for (size_t i = 0; i * record_size < got; ++i)
+    get_record(data + i * record_size, std::min<size_t>(record_size, got - i * record_size),
+               1 + static_cast<int>(i) / 10, 1 + static_cast<int>(i) % 10);
 }
 
 void save_scores() {
