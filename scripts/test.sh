@@ -5,8 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 
-scripts/build.sh release
-ctest --test-dir build/release --output-on-failure -j "$(nproc)"
+scripts/build.sh release -DGULP_TESTS=ON
+ctest --test-dir build/release --output-on-failure --no-tests=error -j "$(nproc)"
 
-scripts/build.sh sanitize -DGULP_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
-ctest --test-dir build/sanitize --output-on-failure -j "$(nproc)"
+scripts/build.sh sanitize -DGULP_SANITIZE=ON -DGULP_TESTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ctest --test-dir build/sanitize --output-on-failure --no-tests=error -j "$(nproc)"

@@ -10,27 +10,35 @@ namespace {
 // s[file]@t, state@t, then end@t.
 std::string describe(const script_timeline& tl) {
   std::string out;
+  auto put = [&out](const char* tag, const std::string& v) {
+    out += tag;
+    out += v;
+  };
   for (const script_step& s : tl.steps) {
     switch (s.kind) {
       case step_kind::key_down:
-        out += "d" + std::to_string(s.code) + "/" + std::to_string(s.ch);
+        put("d", std::to_string(s.code));
+        put("/", std::to_string(s.ch));
         break;
       case step_kind::key_up:
-        out += "u" + std::to_string(s.code);
+        put("u", std::to_string(s.code));
         break;
       case step_kind::raw_code:
-        out += "c" + std::to_string(s.code);
+        put("c", std::to_string(s.code));
         break;
       case step_kind::shot:
-        out += "s[" + s.file + "]";
+        put("s[", s.file);
+        out += "]";
         break;
       case step_kind::state:
         out += "state";
         break;
     }
-    out += "@" + std::to_string(s.at) + " ";
+    put("@", std::to_string(s.at));
+    out += " ";
   }
-  return out + "end@" + std::to_string(tl.end);
+  put("end@", std::to_string(tl.end));
+  return out;
 }
 
 struct good_case {

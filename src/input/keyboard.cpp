@@ -13,7 +13,7 @@ void install_keys() {
 void remove_keys() { plat_set_key_sink(oldint9); }
 
 void delay_keys() {
-  // A counted empty loop on the original hardware; a few milliseconds here.
+  // Long enough for the key that made a choice to be dropped, then clear.
   plat_delay(3);
   kbinpt = 0;
 }

@@ -66,12 +66,13 @@ int main(int argc, char** argv) {
   opterr = 0;
   int c;
   long n;
-  while ((c = getopt_long(argc, argv, "", longopts, nullptr)) != -1) {
+  while ((c = getopt_long(argc, argv, ":", longopts, nullptr)) != -1) {
     switch (c) {
       case o_headless:
         opts.headless = true;
         break;
       case o_script:
+        if (*optarg == '\0') return bad_usage("--script needs a file name");
         opts.script = optarg;
         break;
       case o_seed:
@@ -116,6 +117,11 @@ int main(int argc, char** argv) {
       case o_version:
         std::printf("gulpniks %s\n", GULP_VERSION);
         return 0;
+      case ':': {
+        std::string msg = "missing value for ";
+        msg += (optind > 0 && optind <= argc) ? argv[optind - 1] : "";
+        return bad_usage(msg.c_str());
+      }
       default: {
         std::string msg = "unknown option ";
         msg += (optind > 0 && optind <= argc) ? argv[optind - 1] : "";

@@ -83,7 +83,8 @@ void plat_set_seed(uint32_t seed) {
 
 uint32_t plat_seed() {
   if (seed_given) return seed_value;
-  return static_cast<uint32_t>(std::time(nullptr));
+  // The clock's seconds, of which the low 16 bits seed the generator.
+  return static_cast<uint32_t>(std::time(nullptr)) & 0xffffu;
 }
 
 void plat_set_state_source(state_source source) { state_fn = source; }

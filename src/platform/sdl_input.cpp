@@ -76,7 +76,8 @@ void sdl_keys::key_to_chars(const SDL_KeyboardEvent& k) {
   if (is_enter(s)) return push(13);
   if (s == SDL_SCANCODE_ESCAPE) return push(27);
   if (s == SDL_SCANCODE_BACKSPACE) return push(8);
-  if (is_modifier_key(s) || s == SDL_SCANCODE_TAB || is_keypad_operator(s)) return;
+  if (s == SDL_SCANCODE_TAB) return push(9);
+  if (is_modifier_key(s) || is_keypad_operator(s)) return;
   if (is_keypad_number(s) && (k.keysym.mod & KMOD_NUM) != 0) return;
   if ((sym & SDLK_SCANCODE_MASK) == 0 && sym >= 32 && sym != SDLK_DELETE) return;
   uint8_t code = set1_code(s);

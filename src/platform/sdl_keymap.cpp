@@ -93,6 +93,10 @@ constexpr key_row rows[] = {
     {SDL_SCANCODE_F12, 88},
     {SDL_SCANCODE_NUMLOCKCLEAR, 69},
     {SDL_SCANCODE_SCROLLLOCK, 70},
+    // Keys whose real codes come with prefixes: the code after the prefix.
+    {SDL_SCANCODE_PRINTSCREEN, 55},
+    {SDL_SCANCODE_SYSREQ, 84},
+    {SDL_SCANCODE_PAUSE, 69},
     // Keypad, and the separate block that sends the same codes.
     {SDL_SCANCODE_KP_7, 71},
     {SDL_SCANCODE_HOME, 71},

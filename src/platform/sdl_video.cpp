@@ -30,13 +30,13 @@ frame_layout layout_for(scaling_mode mode, int w, int h) {
   h = std::max(h, 1);
   frame_layout l{};
   if (mode == scaling_mode::integer) {
-    // Whole multiples on each axis: the largest pair within 12 % of 4:3,
-    // else square pixels.
+    // Whole multiples on each axis: the largest pair that gives exactly 4:3
+    // (5 across to 6 down), else square pixels.
     int kx_max = std::max(1, w / frame_w), ky_max = std::max(1, h / frame_h);
     int best_x = 0, best_y = 0;
     for (int kx = 1; kx <= kx_max; ++kx) {
       for (int ky = 1; ky <= ky_max; ++ky) {
-        if (aspect_error(kx, ky) > 0.12) continue;
+        if (aspect_error(kx, ky) > 1e-9) continue;
         int area = kx * ky, best_area = best_x * best_y;
         if (area > best_area ||
             (area == best_area && aspect_error(kx, ky) < aspect_error(best_x, best_y))) {

@@ -39,7 +39,6 @@ static void top_loop() {
 }
 
 int gulp_main() {
-  make_scores_writable();
   rng_seed(plat_seed());
   buffer = static_cast<uint8_t*>(frame_alloc(frame_size));
   if (buffer == nullptr) {
@@ -55,6 +54,9 @@ int gulp_main() {
     buffer = nullptr;
     return 1;
   }
+  // The score file must be writable for the save at quit. Done once the
+  // display is open, so that a failed start changes nothing.
+  make_scores_writable();
   load_scores();
   plat_set_state_source(state_dump);
 
