@@ -56,10 +56,15 @@ TEST_F(ScoreFile, SaveWritesSixtyRecordsInOrder) {
   EXPECT_EQ(data.substr(0, 29), record("Avery B", 1000));              // game 1, rank 1
 }
 
+std::string numbered(int i) {
+  std::string name = "n";
+  name += std::to_string(i);
+  return name;
+}
+
 TEST_F(ScoreFile, RoundTripKeepsNamesAndScores) {
   std::string file;
-  for (int i = 0; i < 60; ++i)
-    file += record("n" + std::to_string(i) + std::string("\0junk", 5), i * 7 - 100);
+  for (int i = 0; i < 60; ++i) file += record(numbered(i) + std::string("\0junk", 5), i * 7 - 100);
   dir.write("hiscores.dat", file);
   load_scores();
   EXPECT_STREQ(hs_names[1][1], "n0");
@@ -68,7 +73,7 @@ TEST_F(ScoreFile, RoundTripKeepsNamesAndScores) {
   save_scores();
   load_scores();
   for (int i = 0; i < 60; ++i) {
-    EXPECT_EQ(hs_names[1 + i / 10][1 + i % 10], "n" + std::to_string(i));
+    EXPECT_EQ(hs_names[1 + i / 10][1 + i % 10], numbered(i));
     EXPECT_EQ(hs_scores[1 + i / 10][1 + i % 10], i * 7 - 100);
   }
 }
