@@ -12,9 +12,6 @@ namespace {
 constexpr int frame_w = 320, frame_h = 200;
 constexpr Uint32 texture_format = SDL_PIXELFORMAT_RGB888;
 
-// How far a picture of kx by ky multiples is from 4:3, as a ratio (0 exact).
-double aspect_error(int kx, int ky) { return std::fabs(ky / (1.2 * kx) - 1.0); }
-
 SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
   if (a.w <= 0 || a.h <= 0) return b;
   if (b.w <= 0 || b.h <= 0) return a;
@@ -30,22 +27,12 @@ frame_layout layout_for(scaling_mode mode, int w, int h) {
   h = std::max(h, 1);
   frame_layout l{};
   if (mode == scaling_mode::integer) {
-    // Whole multiples on each axis: the largest pair that gives exactly 4:3
-    // (5 across to 6 down), else square pixels.
+    // Whole multiples on each axis: 5 across to 6 down gives exactly 4:3;
+    // where no such pair fits, square pixels.
     int kx_max = std::max(1, w / frame_w), ky_max = std::max(1, h / frame_h);
-    int best_x = 0, best_y = 0;
-    for (int kx = 1; kx <= kx_max; ++kx) {
-      for (int ky = 1; ky <= ky_max; ++ky) {
-        if (aspect_error(kx, ky) > 1e-9) continue;
-        int area = kx * ky, best_area = best_x * best_y;
-        if (area > best_area ||
-            (area == best_area && aspect_error(kx, ky) < aspect_error(best_x, best_y))) {
-          best_x = kx;
-          best_y = ky;
-        }
-      }
-    }
-    if (best_x == 0) best_x = best_y = std::min(kx_max, ky_max);
+    int m = std::min(kx_max / 5, ky_max / 6);
+    int best_x = 5 * m, best_y = 6 * m;
+    if (m == 0) best_x = best_y = std::min(kx_max, ky_max);
     l.kx = best_x;
     l.ky = best_y;
     l.dst.w = frame_w * best_x;

@@ -1,0 +1,38 @@
+// Where the desktop window puts the 320 x 200 picture for each scaling mode.
+#include <gtest/gtest.h>
+
+#include "platform/sdl_video.h"
+
+namespace {
+
+TEST(Layout, PictureRectangleAndMultiples) {
+  const struct {
+    scaling_mode mode;
+    int w, h;
+    SDL_Rect dst;
+    int kx, ky;
+  } cases[] = {
+      // 4:3, letterboxed; sharp enlarges to the next whole multiples first.
+      {scaling_mode::sharp, 960, 720, {0, 0, 960, 720}, 3, 4},
+      {scaling_mode::sharp, 1920, 1080, {240, 0, 1440, 1080}, 5, 6},
+      {scaling_mode::nearest, 1000, 1000, {0, 125, 1000, 750}, 4, 4},
+      {scaling_mode::sharp, 320, 240, {0, 0, 320, 240}, 1, 2},
+      // Integer: exact 4:3 (5 across, 6 down) where it fits, else square.
+      {scaling_mode::integer, 1600, 1200, {0, 0, 1600, 1200}, 5, 6},
+      {scaling_mode::integer, 1920, 1080, {160, 40, 1600, 1000}, 5, 5},
+      {scaling_mode::integer, 960, 720, {0, 60, 960, 600}, 3, 3},
+      {scaling_mode::integer, 200, 100, {-60, -50, 320, 200}, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    frame_layout l = layout_for(c.mode, c.w, c.h);
+    EXPECT_EQ(l.dst.x, c.dst.x);
+    EXPECT_EQ(l.dst.y, c.dst.y);
+    EXPECT_EQ(l.dst.w, c.dst.w);
+    EXPECT_EQ(l.dst.h, c.dst.h);
+    EXPECT_EQ(l.kx, c.kx);
+    EXPECT_EQ(l.ky, c.ky);
+  }
+}
+
+}  // namespace
