@@ -1,7 +1,6 @@
 #include "platform/sdl_video.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "platform/palette.h"
