@@ -27,8 +27,6 @@ void plat_deliver_key(uint8_t code);
 // A character for the console input (used while no key sink is installed).
 void plat_push_char(int c);
 bool plat_has_char();
-// Drops pending characters (when the key sink is installed again).
-void plat_clear_chars();
 
 // Asks the program to close: the next blocking call throws plat_quit.
 void plat_request_quit();

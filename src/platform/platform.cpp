@@ -64,7 +64,6 @@ void plat_deliver_key(uint8_t code) {
 
 void plat_push_char(int c) { chars.push_back(c); }
 bool plat_has_char() { return !chars.empty(); }
-void plat_clear_chars() { chars.clear(); }
 
 int plat_getch() {
   while (chars.empty()) {
