@@ -49,6 +49,20 @@ const journey journeys[] = {
     {"and after the release",
      "tap Down\ntap Down\ntap Enter\nwait 5\ndown Space\nwait 10\nup Space\nwait 5\nstate\n", 3, 0,
      3, 1},
+    // The page turns whenever in a frame the press comes (the release 10
+    // frames later is no turn of its own).
+    {"a press 1 ms after a frame boundary",
+     "tap Down\ntap Down\ntap Enter\nwait 5\nwait 1ms\ndown Space\nwait 10\nup Space\nwait "
+     "5\nstate\n",
+     3, 0, 3, 1},
+    {"a press 2 ms after a frame boundary",
+     "tap Down\ntap Down\ntap Enter\nwait 5\nwait 2ms\ndown Space\nwait 10\nup Space\nwait "
+     "5\nstate\n",
+     3, 0, 3, 1},
+    {"a press 3 ms after a frame boundary",
+     "tap Down\ntap Down\ntap Enter\nwait 5\nwait 3ms\ndown Space\nwait 10\nup Space\nwait "
+     "5\nstate\n",
+     3, 0, 3, 1},
     {"Esc from page 3",
      "tap Down\ntap Down\ntap Enter\nwait 5\npress Space\npress Space\npress Space\nwait 5\nstate\n"
      "tap Esc\nwait 5\nstate\n",

@@ -13,8 +13,8 @@ void install_keys() {
 void remove_keys() { plat_set_key_sink(oldint9); }
 
 void delay_keys() {
-  // Long enough for the key that made a choice to be dropped, then clear.
-  plat_delay(3);
+  // No pause: any pause would drop the presses that arrive during it, and
+  // the next screen only needs to start with no key pending.
   kbinpt = 0;
 }
 

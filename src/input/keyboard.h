@@ -16,7 +16,7 @@ void newint9(uint8_t code);
 void install_keys();
 // The previous source comes back (keys go to character input again).
 void remove_keys();
-// A short pause, then kbinpt := 0.
+// kbinpt := 0, at once: the next screen starts with no key pending.
 void delay_keys();
 // Waits until kbinpt is not 0 (any key event).
 void wait_key();
