@@ -1,4 +1,4 @@
-// SIGINT and SIGTERM end the program the way "Quit" does.
+// SIGINT, SIGTERM and SIGHUP end the program the way "Quit" does.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -12,7 +12,7 @@
 namespace {
 
 TEST(Signals, EndTheProgramAsQuitDoes) {
-  for (int sig : {SIGTERM, SIGINT}) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(sig);
     temp_dir dir;
     // A day of virtual time: far longer than the test waits.

@@ -1,5 +1,7 @@
 // Forwards the platform interface to the running host and keeps what all
 // hosts share: the key sink, the character queue and the request to close.
+#include <signal.h>
+
 #include <csignal>
 #include <ctime>
 #include <deque>
@@ -27,8 +29,18 @@ void plat_check_quit() {
 static void on_signal(int) { signalled = 1; }
 
 void plat_install_signal_handlers() {
-  std::signal(SIGINT, on_signal);
-  std::signal(SIGTERM, on_signal);
+  // Without SA_RESTART, so that a blocking call returns (EINTR) and the
+  // request to close is seen.
+  struct sigaction quit_action = {};
+  quit_action.sa_handler = on_signal;
+  sigemptyset(&quit_action.sa_mask);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &quit_action, nullptr);
+  // A closed output pipe and a file size limit become failed writes that
+  // the caller handles, instead of ending the program unsaved.
+  struct sigaction ignore = {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  for (int sig : {SIGPIPE, SIGXFSZ}) sigaction(sig, &ignore, nullptr);
 }
 
 bool plat_open_display() { return current->open_display(); }
