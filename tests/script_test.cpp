@@ -61,6 +61,8 @@ TEST(Script, ReadsCommandsIntoATimeline) {
       {"wait 2\nstate\nState", "state@2000 state@2000 end@2000"},
       {"wait 1\r\ntype ab\r\n", "d30/97@1000 u30@3000 d48/98@5000 u48@7000 end@9000"},
       {"wait 6048000\nwait 86400000ms", "end@12096000000"},
+      // A byte-order mark as some editors write it.
+      {"\xef\xbb\xbfwait 1\nwait 1", "end@2000"},
   };
   for (const good_case& c : cases) {
     script_result r = parse_script(c.text);
@@ -70,7 +72,7 @@ TEST(Script, ReadsCommandsIntoATimeline) {
 }
 
 struct bad_case {
-  const char* text;
+  std::string text;
   int line;
   const char* reason;  // part of the message
 };
@@ -104,6 +106,12 @@ TEST(Script, NamesTheFirstBadLine) {
       {"wait 1\ntype caf\xc3\xa9", 2, "no key types byte 195"},
       {"type a\x01", 1, "no key types byte 1"},
       {"state now", 1, "no argument"},
+      // Bytes a terminal would not show are written out in the message.
+      {std::string("wait 1\nja\0mp", 12), 2, "unknown command 'ja\\0mp'"},
+      {"wait 1\n\xef\xbb\xbfwait 1", 2, "unknown command '\\xef\\xbb\\xbfwait'"},
+      {"tap Sp\x1b[2Jace", 1, "unknown key 'Sp\\x1b[2Jace'"},
+      {"wait 5\rtap Enter\r", 1, "carriage return inside the line: lines end with LF or CR LF"},
+      {"wait 1\ntype " + std::string(5000, 'a'), 2, "line longer than 4096 bytes"},
   };
   for (const bad_case& c : cases) {
     script_result r = parse_script(c.text);
@@ -124,7 +132,7 @@ TEST(Script, KeyNamesGiveSetOneMakeCodesAndCharacters) {
       {"Q", 16, 'q'},    {"p", 25, 'p'},    {"A", 30, 'a'},    {"L", 38, 'l'},
       {"z", 44, 'z'},    {"M", 50, 'm'},    {"F1", 59, -1},    {"f10", 68, -1},
       {"F11", 87, -1},   {"F12", 88, -1},   {"Up", 72, -1},    {"Left", 75, -1},
-      {"Right", 77, -1}, {"Down", 80, -1},
+      {"Right", 77, -1}, {"Down", 80, -1},  {"Escape", 1, 27}, {"RETURN", 28, 13},
   };
   for (const auto& c : cases) {
     uint8_t make = 0;
@@ -133,7 +141,7 @@ TEST(Script, KeyNamesGiveSetOneMakeCodesAndCharacters) {
     EXPECT_EQ(make, c.make) << c.name;
     EXPECT_EQ(ch, c.ch) << c.name;
   }
-  for (const char* name : {"", "Escape", ";", "AA", "ff", "F13", "Shift"}) {
+  for (const char* name : {"", "Esca", ";", "AA", "ff", "F13", "Shift"}) {
     uint8_t make = 0;
     int ch = 0;
     EXPECT_FALSE(script_key(name, &make, &ch)) << name;

@@ -27,9 +27,10 @@ struct named_key {
   uint8_t make;
   int ch;
 };
-const named_key named_keys[] = {{"esc", 1, 27},       {"enter", 28, 13}, {"space", 57, 32},
-                                {"backspace", 14, 8}, {"tab", 15, 9},    {"up", 72, -1},
-                                {"down", 80, -1},     {"left", 75, -1},  {"right", 77, -1}};
+const named_key named_keys[] = {{"esc", 1, 27},     {"escape", 1, 27}, {"enter", 28, 13},
+                                {"return", 28, 13}, {"space", 57, 32}, {"backspace", 14, 8},
+                                {"tab", 15, 9},     {"up", 72, -1},    {"down", 80, -1},
+                                {"left", 75, -1},   {"right", 77, -1}};
 
 // The longest wait one line may ask for: a day.
 constexpr int64_t max_wait_ticks = 24 * 3600 * 1000 * ticks_per_ms;
@@ -52,6 +53,39 @@ std::string printable(char c) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "byte %u", u);
   return buf;
+}
+
+// Script text quoted in a message: bytes that are not printable ASCII are
+// written out (\0, \r, \t, \xNN), so that a NUL cannot cut the message
+// and no raw byte reaches the terminal.
+std::string readable(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 32 && u < 127 && c != '\\') {
+      out += c;
+      continue;
+    }
+    char buf[8];
+    switch (c) {
+      case '\0':
+        out += "\\0";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      default:
+        std::snprintf(buf, sizeof buf, "\\x%02x", u);
+        out += buf;
+    }
+  }
+  return out;
 }
 
 // Reads one script into a timeline, line by line.
@@ -87,7 +121,7 @@ struct reader {
   bool key_arg(const std::vector<std::string>& args, const std::string& cmd, uint8_t* make,
                int* ch) {
     if (args.size() != 1) return fail(cmd + " needs one key, such as Space or Left");
-    if (!script_key(args[0], make, ch)) return fail("unknown key '" + args[0] + "'");
+    if (!script_key(args[0], make, ch)) return fail("unknown key '" + readable(args[0]) + "'");
     return true;
   }
 
@@ -103,8 +137,9 @@ struct reader {
     int64_t count = 0;
     if (!parse_count(n, &count))
       return fail("wait needs a number of frames or milliseconds, such as 5 or 20ms, not '" +
-                  args[0] + "'");
-    if (count > max_wait_ticks / unit) return fail("wait of more than a day: '" + args[0] + "'");
+                  readable(args[0]) + "'");
+    if (count > max_wait_ticks / unit)
+      return fail("wait of more than a day: '" + readable(args[0]) + "'");
     now += count * unit;
     return true;
   }
@@ -173,7 +208,7 @@ struct reader {
       add(step_kind::state);
       return true;
     }
-    return fail("unknown command '" + raw.substr(start, word_end - start) + "'");
+    return fail("unknown command '" + readable(raw.substr(start, word_end - start)) + "'");
   }
 };
 
@@ -226,10 +261,17 @@ bool script_char_key(char c, uint8_t* make) {
 script_result parse_script(const std::string& text) {
   reader r;
   std::istringstream in(text);
+  // A byte-order mark, as some editors write at the start, is no command.
+  if (text.compare(0, 3, "\xef\xbb\xbf") == 0) in.seekg(3);
   for (std::string raw; std::getline(in, raw);) {
     ++r.line;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();  // CR LF line ends
-    if (!r.command(raw)) {
+    bool ok = true;
+    if (raw.find('\r') != std::string::npos)
+      ok = r.fail("a carriage return inside the line: lines end with LF or CR LF");
+    else if (raw.size() > max_script_line)
+      ok = r.fail("line longer than " + std::to_string(max_script_line) + " bytes");
+    if (!ok || !r.command(raw)) {
       script_result bad;
       bad.error_line = r.line;
       bad.error = r.error;

@@ -9,8 +9,8 @@
 //   shot FILE           the frame last presented as a PNG
 //   state               the game's state as one JSON line on standard output
 //
-// KEY: Esc Enter Space Backspace Tab Up Down Left Right A..Z 0..9 F1..F12, in
-// any case. A line whose first non-blank character is '#' is a comment, and
+// KEY: Esc (Escape) Enter (Return) Space Backspace Tab Up Down Left Right
+// A..Z 0..9 F1..F12, in any case. A line whose first non-blank character is '#' is a comment, and
 // '#' starts a comment after any command but `type`, whose text is the rest
 // of the line after one space, kept exactly.
 #pragma once
@@ -18,6 +18,11 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// The largest script read, and the longest line in it: a script is written
+// by hand or recorded, and never needs more.
+constexpr size_t max_script_bytes = 4u << 20;
+constexpr size_t max_script_line = 4096;
 
 // Virtual time in units of 1/70000 s, so frames and milliseconds are both whole.
 constexpr int64_t ticks_per_frame = 1000;
