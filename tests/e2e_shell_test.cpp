@@ -93,6 +93,34 @@ TEST(Program, BadScriptStopsBeforeStart) {
   }
 }
 
+TEST(Program, ShotsThatCannotBeWrittenFailTheRunAfterTheScript) {
+  temp_dir dir;
+  game_run r = run_game(dir, "shot no/such/dir/a.png\nwait 1\nshot ok.png\nshot /b.png/\nstate\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.states.size(), 1u);  // the script ran to its end
+  EXPECT_TRUE(std::filesystem::exists(dir.file("ok.png")));
+  EXPECT_NE(r.err.find("gulpniks: screenshots not written: no/such/dir/a.png, /b.png/\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(dir.read("hiscores.dat"), default_file());
+}
+
+TEST(Program, ClosedOutputStopsTheStateLinesNotTheGame) {
+  // Output closed outright, and a pipe whose reader has gone.
+  for (const char* how : {" >&-", " | true"}) {
+    SCOPED_TRACE(how);
+    temp_dir dir;
+    dir.write("script.txt", "state\nwait 5\nstate\ntap Down\nstate\ntap Esc\nwait 5\n");
+    std::string cmd = "cd '" + dir.path.string() +
+                      "' && bash -c '{ sleep 0.1; \"$0\" --headless --seed 1 --script script.txt "
+                      "2> err.txt; echo $? > status.txt; }" +
+                      how + "' '" GULPNIKS_BIN "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(dir.read("status.txt"), "0\n") << dir.read("err.txt");
+    EXPECT_EQ(dir.read("hiscores.dat"), default_file());
+  }
+}
+
 TEST(Program, CommandLine) {
   struct {
     const char* args;
@@ -101,9 +129,12 @@ TEST(Program, CommandLine) {
     const char* err;
   } cases[] = {
       {"--help", 0, "--seed", ""},
+      {"-h", 0, "Exit status", ""},
       {"--version", 0, "gulpniks ", ""},
-      {"--bogus", 2, "", "Usage"},
+      {"--bogus", 2, "", "gulpniks: unknown option --bogus (try --help)\n"},
+      {"-x", 2, "", "gulpniks: unknown option -x (try --help)\n"},
       {"--seed many", 2, "", "--seed"},
+      {"--seed", 2, "", "gulpniks: missing value for --seed (try --help)\n"},
       {"--script /nonexistent/script.txt", 2, "", "script"},
   };
   for (const auto& c : cases) {
@@ -114,7 +145,11 @@ TEST(Program, CommandLine) {
     int rc = std::system(cmd.c_str());
     EXPECT_EQ(WEXITSTATUS(rc), c.status);
     EXPECT_NE(dir.read("out.txt").find(c.out), std::string::npos) << dir.read("out.txt");
-    EXPECT_NE(dir.read("err.txt").find(c.err), std::string::npos) << dir.read("err.txt");
+    std::string err = dir.read("err.txt");
+    EXPECT_NE(err.find(c.err), std::string::npos) << err;
+    if (c.status == 2) {
+      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
   }
 }
 

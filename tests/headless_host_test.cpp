@@ -10,6 +10,7 @@
 
 #include "platform/hosts.h"
 #include "platform/png_shot.h"
+#include "platform/script.h"
 
 namespace {
 
@@ -211,8 +212,12 @@ TEST_F(HeadlessHost, BadScriptsStopBeforeTheStart) {
     EXPECT_FALSE(start(script)) << script;
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "gulpniks: " + path("s.txt") + tail + "\n");
   }
-  for (auto [file, reason] : {std::pair{path("missing.txt"), "No such file or directory"},
-                              std::pair{dir.string(), "Is a directory"}}) {
+  // Reading stops past the largest script, even from an endless source.
+  std::ofstream(path("big.txt"), std::ios::binary) << std::string(max_script_bytes + 1, '\n');
+  for (auto [file, reason] :
+       {std::pair{path("missing.txt"), "No such file or directory"},
+        std::pair{dir.string(), "Is a directory"}, std::pair{path("big.txt"), "larger than 4 MiB"},
+        std::pair{std::string("/dev/zero"), "larger than 4 MiB"}}) {
     plat_options opts;
     opts.headless = true;
     opts.script = file;

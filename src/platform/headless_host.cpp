@@ -52,6 +52,16 @@ class headless_host : public host {
     }
   }
 
+  // A run whose shots could not all be written fails, so that a test that
+  // relies on the pictures cannot pass without them.
+  int finish() override {
+    if (failed_shots_.empty()) return 0;
+    std::string names;
+    for (const std::string& f : failed_shots_) names += (names.empty() ? "" : ", ") + f;
+    std::fprintf(stderr, "gulpniks: screenshots not written: %s\n", names.c_str());
+    return 1;
+  }
+
  private:
   script_timeline tl_;
   size_t next_ = 0;  // the first step not yet done
@@ -61,6 +71,8 @@ class headless_host : public host {
   uint8_t held_make_ = 0;
   int held_ch_ = -1;
   int64_t repeat_at_ = never;
+  std::vector<std::string> failed_shots_;
+  bool state_out_ = true;  // false once standard output is closed
 
   // The time of the next step, repeat or end of the script.
   int64_t next_due() const {
@@ -119,27 +131,37 @@ class headless_host : public host {
         if (plat_get_key_sink() != nullptr) plat_deliver_key(s.code);
         break;
       case step_kind::shot:
-        if (!write_frame_png(s.file, frame_.data()))
+        if (!write_frame_png(s.file, frame_.data())) {
           std::fprintf(stderr, "gulpniks: cannot write screenshot %s\n", s.file.c_str());
+          failed_shots_.push_back(s.file);
+        }
         break;
       case step_kind::state: {
+        if (!state_out_) break;
         std::string json = plat_state_json();
         std::replace(json.begin(), json.end(), '\n', ' ');  // one line, whatever the source
-        std::printf("%s\n", json.c_str());
-        std::fflush(stdout);
+        json += '\n';
+        // A reader that went away (output piped into head) stops the state
+        // lines, not the game.
+        if (std::fwrite(json.data(), 1, json.size(), stdout) != json.size() ||
+            std::fflush(stdout) != 0)
+          state_out_ = false;
         break;
       }
     }
   }
 };
 
-// The whole file as text; false (errno set) when it cannot be read.
+// The whole file as text, up to one byte more than a script may hold; false
+// (errno set) when it cannot be read. Reading stops there, so that an endless
+// source (/dev/zero) cannot fill the memory.
 bool read_file(const std::string& path, std::string* text) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) return false;
   char buf[4096];
   size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text->append(buf, n);
+  while (text->size() <= max_script_bytes && (n = std::fread(buf, 1, sizeof buf, f)) > 0)
+    text->append(buf, n);
   int err = std::ferror(f) ? errno : 0;
   std::fclose(f);
   errno = err;
@@ -153,6 +175,11 @@ std::unique_ptr<host> make_headless_host(const plat_options& opts) {
   if (!opts.script.empty() && !read_file(opts.script, &text)) {
     std::fprintf(stderr, "gulpniks: cannot read script %s: %s\n", opts.script.c_str(),
                  std::strerror(errno));
+    return nullptr;
+  }
+  if (text.size() > max_script_bytes) {
+    std::fprintf(stderr, "gulpniks: cannot read script %s: larger than %zu MiB\n",
+                 opts.script.c_str(), max_script_bytes >> 20);
     return nullptr;
   }
   script_result r = parse_script(text);

@@ -17,6 +17,10 @@ struct host {
   virtual void wait_event() = 0;
   // Blocks until the character queue holds something or quit was asked.
   virtual void wait_char() = 0;
+  // Called once after the game has ended and closed the display. Returns
+  // the exit status the host's own work calls for (0 when it all went
+  // well), having said on standard error what failed.
+  virtual int finish() { return 0; }
 };
 
 // The host that the platform functions forward to.
@@ -32,7 +36,8 @@ bool plat_has_char();
 void plat_request_quit();
 // Throws plat_quit if closing has been asked for.
 void plat_check_quit();
-// SIGINT and SIGTERM ask the program to close.
+// SIGINT, SIGTERM and SIGHUP ask the program to close; SIGPIPE and SIGXFSZ
+// are ignored, so that writes fail instead.
 void plat_install_signal_handlers();
 
 // The seed given on the command line (otherwise the clock is used).

@@ -1,6 +1,9 @@
 // The program's entry: reads the command line, picks the host and runs the game.
+#include <fcntl.h>
 #include <getopt.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,14 +16,22 @@ static const char usage_text[] =
     "Usage: gulpniks [options]\n"
     "  --headless          run without a window on a virtual clock\n"
     "  --script FILE       headless: the keys and checks to play (see README)\n"
-    "  --seed N            seed the random generator with N instead of the clock\n"
+    "  --seed N            seed the random generator with N (0 to 4294967295)\n"
+    "                      instead of the clock\n"
     "  --fullscreen        start in fullscreen\n"
-    "  --scale N           window of N x 320 by N x 240 pixels (default 3)\n"
-    "  --scaling MODE      sharp (default), nearest or integer\n"
+    "  --scale N           window of N x 320 by N x 240 pixels, N from 1 to 16\n"
+    "                      (default 3; lowered to fit the screen)\n"
+    "  --scaling MODE      sharp (default): whole multiples, then one smooth step\n"
+    "                      to 4:3; nearest: plain nearest-neighbour to 4:3;\n"
+    "                      integer: whole multiples only, 5 across by 6 down (4:3)\n"
+    "                      from 1600 x 1200 up, square pixels (16:10) below\n"
     "  --renderer MODE     auto (default), software or accelerated\n"
     "  --stats             print frame pacing figures at exit\n"
-    "  --help              print this help\n"
-    "  --version           print the version\n";
+    "  -h, --help          print this help\n"
+    "  --version           print the version\n"
+    "Exit status: 0 after a normal quit; 1 when the display cannot open, the\n"
+    "scores cannot be saved or a screenshot of a script cannot be written;\n"
+    "2 for a bad command line or script.\n";
 
 static bool parse_number(const char* text, long lo, long hi, long* out) {
   char* end = nullptr;
@@ -31,10 +42,24 @@ static bool parse_number(const char* text, long lo, long hi, long* out) {
   return true;
 }
 
+// One line on what is wrong, and where to look.
 static int bad_usage(const char* what) {
-  if (what != nullptr) std::fprintf(stderr, "gulpniks: %s\n", what);
-  std::fputs(usage_text, stderr);
+  std::fprintf(stderr, "gulpniks: %s (try --help)\n", what);
   return 2;
+}
+
+// Standard input, output and error that the program was started without
+// are opened on /dev/null, so that no file it opens later takes their
+// place and receives the state lines or messages.
+static void keep_standard_files() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    int null_fd = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (null_fd >= 0 && null_fd != fd) {
+      dup2(null_fd, fd);
+      close(null_fd);
+    }
+  }
 }
 
 int main(int argc, char** argv) {
@@ -66,7 +91,8 @@ int main(int argc, char** argv) {
   opterr = 0;
   int c;
   long n;
-  while ((c = getopt_long(argc, argv, ":", longopts, nullptr)) != -1) {
+  keep_standard_files();
+  while ((c = getopt_long(argc, argv, ":h", longopts, nullptr)) != -1) {
     switch (c) {
       case o_headless:
         opts.headless = true;
@@ -111,6 +137,7 @@ int main(int argc, char** argv) {
       case o_stats:
         opts.stats = true;
         break;
+      case 'h':
       case o_help:
         std::fputs(usage_text, stdout);
         return 0;
@@ -138,6 +165,8 @@ int main(int argc, char** argv) {
   plat_use_host(h.get());
   plat_install_signal_handlers();
   int status = gulp_main();
+  int host_status = h->finish();
+  if (status == 0) status = host_status;
   plat_use_host(nullptr);
   return status;
 }
