@@ -101,18 +101,7 @@ class headless_host : public host {
     return ran;
   }
 
-  // A press (or repeat): the make code to the key sink, or its character to
-  // the character input while no sink is installed.
-  static void press(uint8_t make, int ch) {
-    if (plat_get_key_sink() != nullptr) {
-      plat_deliver_key(make);
-    } else if (ch >= 0) {
-      plat_push_char(ch);
-    } else {
-      plat_push_char(0);
-      plat_push_char(make);
-    }
-  }
+  static void press(uint8_t make, int ch) { plat_key_event(make, true, ch); }
 
   void run(const script_step& s) {
     switch (s.kind) {
@@ -123,12 +112,12 @@ class headless_host : public host {
         repeat_at_ = s.at + repeat_delay;
         break;
       case step_kind::key_up:
-        if (plat_get_key_sink() != nullptr) plat_deliver_key(static_cast<uint8_t>(s.code + 128));
+        plat_key_event(s.code, false, -1);
         if (s.code == held_make_) repeat_at_ = never;
         break;
       case step_kind::raw_code:
         // Raw bytes only mean something to the key sink; character input drops them.
-        if (plat_get_key_sink() != nullptr) plat_deliver_key(s.code);
+        plat_deliver_key(s.code);
         break;
       case step_kind::shot:
         if (!write_frame_png(s.file, frame_.data())) {

@@ -26,7 +26,16 @@ struct host {
 // The host that the platform functions forward to.
 void plat_use_host(host* h);
 
-// A scan code from the keyboard: goes to the installed key sink, if any.
+// One key event as a host sees it (a press, a repeat or a release of the PC
+// key with set-1 make code `make`, typing character `ch` or -1 for none),
+// routed as the game expects: while a key sink is installed, the make code
+// on a press and make + 128 on a release; otherwise a press gives its
+// character to the console input, or 0 and then the make code for a key
+// that types none, and a release gives nothing. make 0 (a key the PC did not
+// have) never reaches the sink. True when anything was delivered.
+bool plat_key_event(uint8_t make, bool pressed, int ch);
+
+// A raw byte for the installed key sink, if any (a script's `code`).
 void plat_deliver_key(uint8_t code);
 // A character for the console input (used while no key sink is installed).
 void plat_push_char(int c);

@@ -74,6 +74,23 @@ void plat_deliver_key(uint8_t code) {
   if (sink != nullptr && code != 0) sink(code);
 }
 
+bool plat_key_event(uint8_t make, bool pressed, int ch) {
+  if (sink != nullptr) {
+    if (make == 0) return false;
+    sink(pressed ? make : static_cast<uint8_t>(make + 128));
+    return true;
+  }
+  if (!pressed) return false;
+  if (ch >= 0) {
+    chars.push_back(ch);
+  } else {
+    if (make == 0) return false;
+    chars.push_back(0);
+    chars.push_back(make);
+  }
+  return true;
+}
+
 void plat_push_char(int c) { chars.push_back(c); }
 bool plat_has_char() { return !chars.empty(); }
 
