@@ -19,6 +19,7 @@ static const char usage_text[] =
     "  --scaling MODE      sharp (default), nearest or integer\n"
     "  --renderer MODE     auto (default), software or accelerated\n"
     "  --stats             print frame pacing figures at exit\n"
+    "  --scores FILE       the score file (default hiscores.dat in the current folder)\n"
     "  --help              print this help\n"
     "  --version           print the version\n";
 
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     o_scaling,
     o_renderer,
     o_stats,
+    o_scores,
     o_help,
     o_version
   };
@@ -58,6 +60,7 @@ int main(int argc, char** argv) {
                                     {"scaling", required_argument, nullptr, o_scaling},
                                     {"renderer", required_argument, nullptr, o_renderer},
                                     {"stats", no_argument, nullptr, o_stats},
+                                    {"scores", required_argument, nullptr, o_scores},
                                     {"help", no_argument, nullptr, o_help},
                                     {"version", no_argument, nullptr, o_version},
                                     {nullptr, 0, nullptr, 0}};
@@ -111,6 +114,10 @@ int main(int argc, char** argv) {
       case o_stats:
         opts.stats = true;
         break;
+      case o_scores:
+        if (*optarg == '\0') return bad_usage("--scores needs a file name");
+        opts.scores = optarg;
+        break;
       case o_help:
         std::fputs(usage_text, stdout);
         return 0;
@@ -133,6 +140,7 @@ int main(int argc, char** argv) {
   if (!opts.script.empty() && !opts.headless) return bad_usage("--script needs --headless");
 
   if (opts.seed) plat_set_seed(*opts.seed);
+  plat_set_score_path(opts.scores);
   std::unique_ptr<host> h = opts.headless ? make_headless_host(opts) : make_sdl_host(opts);
   if (!h) return 2;
   plat_use_host(h.get());
