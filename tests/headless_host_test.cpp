@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/headless/script.h"
 #include "platform/hosts.h"
 #include "platform/png_shot.h"
-#include "platform/script.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <limits>
 #include <vector>
 
+#include "platform/headless/script.h"
 #include "platform/hosts.h"
 #include "platform/png_shot.h"
-#include "platform/script.h"
 
 namespace {
 
