@@ -13,9 +13,8 @@ endforeach()
 
 file(GLOB GULP_WEB_SOURCES CONFIGURE_DEPENDS
   src/shell/*.cpp src/game/*.cpp src/puzzle/*.cpp src/enemies/*.cpp
-  src/gfx/*.cpp src/input/*.cpp src/halloffame/*.cpp src/platform/*.cpp
-  src/platform/browser/*.cpp)
-list(FILTER GULP_WEB_SOURCES EXCLUDE REGEX "src/platform/(sdl_[^/]*|main)\\.cpp$")
+  src/gfx/*.cpp src/input/*.cpp src/halloffame/*.cpp
+  src/platform/*.cpp src/platform/headless/*.cpp src/platform/browser/*.cpp)
 
 # Exceptions (the close request is thrown) work together with Asyncify as
 # JavaScript exceptions.

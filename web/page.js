@@ -59,7 +59,7 @@
 
   var keys = [];
   var pendingWake = null, wakeTimer = 0;
-  var running = false, finished = false;
+  var running = false;
   var storageWarned = false;
   var stderrLines = [];
   var pacing = params.has('stats') ? [] : null;
@@ -101,8 +101,10 @@
   function warnStorage(what, err) {
     if (storageWarned) return;
     storageWarned = true;
-    console.warn('Gulpniks: ' + what + ' (' + (err && err.name || err) + '); ' +
-                 'the Hall of Fame starts from the defaults and is not kept.');
+    var line = 'Gulpniks: ' + what + ' (' + (err && err.name || err) + '); ' +
+               'the Hall of Fame is not kept.';
+    console.warn(line);
+    stderrLines.push(line);
   }
   function toBase64(bytes) {
     var s = '';
@@ -187,8 +189,6 @@
     saveScores: saveStored,
     done: function (status) {
       running = false;
-      finished = true;
-      if (Gulp.afterQuit) Gulp.afterQuit();
       window.gulpniksDone = true;
       if (status === 0)
         say('Thank you for playing Gulpniks Tribute!', true);
@@ -422,7 +422,6 @@
     f.arrayBuffer().then(function (buf) {
       var bytes = new Uint8Array(buf).subarray(0, scoreFileSize);
       // The running game saves first; the file's bytes then replace its save.
-      Gulp.afterQuit = null;
       askQuit();
       if (!saveStored(bytes)) {
         alert('This browser cannot keep the Hall of Fame.');
@@ -452,7 +451,6 @@
       stderrLines.push(line);
     },
     preRun: [function () {
-      Gulp.startScores();
       if (!testMode) return;
       var url = params.get('script');
       addRunDependency('script');
@@ -470,19 +468,6 @@
       });
     }],
     onRuntimeInitialized: function () { running = true; }
-  };
-  // Until the scores are stored through the program itself, hiscores.dat in
-  // its memory file system is filled from the storage and copied back once
-  // the program has ended.
-  Gulp.startScores = function () {
-    var bytes = testMode ? null : loadStored();
-    if (bytes) FS.writeFile('/hiscores.dat', bytes);
-    Gulp.afterQuit = function () {
-      if (testMode || bytes === undefined) return;
-      try {
-        saveStored(FS.readFile('/hiscores.dat'));
-      } catch (err) { /* nothing was saved */ }
-    };
   };
   focusGame();
 })();

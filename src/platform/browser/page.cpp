@@ -25,6 +25,21 @@ EM_JS(int, page_next_key, (), { return Gulp.nextKey(); });
 EM_JS(int, page_quit_asked, (), { return Gulp.quitAsked ? 1 : 0; });
 EM_JS(void, page_set_typing, (int on), { Gulp.setTyping(on != 0); });
 
+EM_JS(int, page_load_scores, (uint8_t* data, size_t cap, size_t* size), {
+  var bytes = Gulp.loadScores();
+  HEAPU32[size >> 2] = 0;
+  if (bytes === undefined) return 2;
+  if (bytes === null) return 0;
+  bytes = bytes.subarray(0, cap);
+  HEAPU8.set(bytes, data);
+  HEAPU32[size >> 2] = bytes.length;
+  return 1;
+});
+
+EM_JS(int, page_save_scores, (const uint8_t* data, size_t size), {
+  return Gulp.saveScores(HEAPU8.slice(data, data + size)) ? 1 : 0;
+});
+
 EM_JS(uint8_t*, page_script, (size_t* size), {
   var bytes = Gulp.scriptBytes;
   if (!bytes) return 0;

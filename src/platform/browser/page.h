@@ -29,6 +29,13 @@ int page_quit_asked();
 // Tells the page whether typed text is wanted (no key sink installed).
 void page_set_typing(int on);
 
+// The Hall of Fame's bytes in the page's storage: up to cap of them into
+// data (*size set). 0 when none are stored, 1 when read, 2 when the storage
+// cannot be used (the page has said so on the console).
+int page_load_scores(uint8_t* data, size_t cap, size_t* size);
+// Stores the bytes; 0 (said on the console) when the storage refuses them.
+int page_save_scores(const uint8_t* data, size_t size);
+
 // Test mode: the script's bytes (malloc'ed, *size set), or nullptr.
 uint8_t* page_script(size_t* size);
 // Test mode: a state line, and a shot's PNG bytes.
