@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages that are missing: `deps.sh play` those
-# that building and playing need, `deps.sh` those the test suite needs too.
-# Uses sudo when not run as root.
+# that building and playing need, `deps.sh web` those that building the web
+# page needs, `deps.sh` those the test suite needs too. Uses sudo when not
+# run as root.
 set -euo pipefail
 
-packages=(build-essential cmake libsdl2-dev libstb-dev nlohmann-json3-dev)
-if [ "${1:-test}" != play ]; then
-  packages+=(libgtest-dev xvfb xdotool xauth)
-fi
+case "${1:-test}" in
+  play) packages=(build-essential cmake libsdl2-dev libstb-dev nlohmann-json3-dev) ;;
+  web) packages=(cmake emscripten libstb-dev nlohmann-json3-dev python3) ;;
+  *) packages=(build-essential cmake libsdl2-dev libstb-dev nlohmann-json3-dev
+               libgtest-dev xvfb xdotool xauth) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

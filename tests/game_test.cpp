@@ -10,13 +10,13 @@
 
 #include "enemies/safety.h"
 #include "enemies/skarbit.h"
-#include "fake_host.h"
 #include "game/player.h"
 #include "game/state.h"
 #include "gfx/frame.h"
 #include "gfx/sprite.h"
 #include "halloffame/scores.h"
 #include "input/keyboard.h"
+#include "platform/null/null_host.h"
 #include "platform/rng.h"
 #include "puzzle/board.h"
 #include "shell/shell.h"
@@ -43,7 +43,7 @@ std::vector<uint8_t> player_frame_picture() {
 
 class Game : public ::testing::Test {
  protected:
-  fake_host_scope s;
+  null_host_scope s;
   std::map<int, uint8_t> keys_at;  // present number -> scan code delivered after it
 
   void SetUp() override {
@@ -56,7 +56,7 @@ class Game : public ::testing::Test {
     game_type = 1;
     screen = 1;
     game_setup();
-    s.h.after_present = [this](fake_host& h) {
+    s.h.after_present = [this](null_host& h) {
       auto k = keys_at.find(h.presents);
       if (k != keys_at.end()) plat_deliver_key(k->second);
     };
@@ -201,7 +201,7 @@ TEST_F(Game, LastLifeEndsTheGame) {
   lives = 1, score = 150, x = 0, y = 0, player_pose = 3, eat_count = 18;
   s.h.keys = {57};  // closes "Game Over"
   s.h.chars = {'Z', '\r'};
-  s.h.after_present = [](fake_host&) {  // Escape on the table screen
+  s.h.after_present = [](null_host&) {  // Escape on the table screen
     if (plat_get_key_sink() != nullptr) plat_deliver_key(1);
   };
   EXPECT_FALSE(player_frame());
@@ -265,7 +265,7 @@ TEST_F(Game, CaughtPlayerIsParkedAndComesBack) {
   x = 3, y = 2, player_pose = 0;
   s.h.keys = {57};  // closes "You were eaten by a Skarbit!"
   std::vector<int> parked_frames;
-  s.h.after_present = [&](fake_host& h) {
+  s.h.after_present = [&](null_host& h) {
     if (parked) parked_frames.push_back(h.presents);
     if (h.presents == 70) plat_deliver_key(200);  // a release: ends game_screen at rest
   };

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <vector>
 
-#include "fake_host.h"
 #include "gfx/font.h"
 #include "gfx/frame.h"
 #include "gfx/furniture.h"
 #include "gfx/sprite.h"
 #include "input/keyboard.h"
+#include "platform/null/null_host.h"
 
 namespace {
 
@@ -133,7 +133,7 @@ TEST_F(FurnitureTest, MenuFrameColours) {
 }
 
 struct AlertBoxTest : FurnitureTest {
-  fake_host_scope s;
+  null_host_scope s;
   void SetUp() override {
     FurnitureTest::SetUp();
     install_keys();
@@ -168,7 +168,7 @@ TEST_F(AlertBoxTest, ReleaseCodeAlsoCloses) {
 
 TEST_F(AlertBoxTest, KeysBeforeTheBoxIsShownAreDiscarded) {
   kbinpt = 57;  // the key that opened the box is still pending
-  s.h.after_present = [](fake_host&) { plat_deliver_key(57 + 128); };
+  s.h.after_present = [](null_host&) { plat_deliver_key(57 + 128); };
   s.h.keys = {28, 1};
   alert_box("Whoops!  You ate the wrong answer!", 30);
   EXPECT_EQ(s.h.keys.size(), 1u);  // waited for the Enter, left the Escape

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "fake_host.h"
 #include "gfx/frame.h"
+#include "platform/null/null_host.h"
 
 namespace {
 
@@ -151,7 +151,7 @@ TEST_F(PrimitivesTest, LinesEndOnTheirEndPoint) {
 }
 
 TEST_F(PrimitivesTest, RefreshFillsTheFrameWithoutShowingIt) {
-  fake_host_scope s;
+  null_host_scope s;
   refresh(7);
   EXPECT_TRUE(std::all_of(buffer, buffer + frame_size, [](uint8_t b) { return b == 7; }));
   EXPECT_EQ(s.h.presents, 0);
@@ -165,7 +165,7 @@ TEST_F(PrimitivesTest, RefreshFillsTheFrameWithoutShowingIt) {
 }
 
 TEST_F(PrimitivesTest, VideoModesOpenAndCloseTheDisplay) {
-  fake_host_scope s;
+  null_host_scope s;
   EXPECT_TRUE(set_mode(19));
   EXPECT_TRUE(set_mode(3));
 }

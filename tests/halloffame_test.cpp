@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "fake_host.h"
 #include "gfx/frame.h"
 #include "halloffame/scores.h"
 #include "input/keyboard.h"
+#include "platform/null/null_host.h"
 
 namespace {
 
@@ -17,14 +17,14 @@ uint8_t frame[frame_size];
 
 class HallOfFame : public ::testing::Test {
  protected:
-  fake_host_scope s;
+  null_host_scope s;
   void SetUp() override {
     buffer = frame;
     reset_scores();
     install_keys();
     // Escape arrives with every frame shown while the game's keys are on,
     // so the table screen after the entry ends at once.
-    s.h.after_present = [](fake_host&) {
+    s.h.after_present = [](null_host&) {
       if (plat_get_key_sink() != nullptr) plat_deliver_key(1);
     };
   }

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <vector>
 
-#include "fake_host.h"
 #include "gfx/frame.h"
 #include "gfx/sprite.h"
 #include "input/keyboard.h"
+#include "platform/null/null_host.h"
 #include "shell/shell.h"
 
 namespace {
@@ -20,7 +20,7 @@ std::vector<uint8_t> image(void (*load)()) {
 }
 
 TEST(Information, CreatureOpensItsMouthAtTheGivenCounts) {
-  fake_host_scope s;
+  null_host_scope s;
   buffer = frame;
   install_keys();
   const auto shut = image(spr_dat);
@@ -30,7 +30,7 @@ TEST(Information, CreatureOpensItsMouthAtTheGivenCounts) {
   screen = 3;
   std::vector<int> seen;  // info_anim after each frame, and whether the mouth was open
   std::vector<bool> opened;
-  s.h.after_present = [&](fake_host& h) {
+  s.h.after_present = [&](null_host& h) {
     seen.push_back(info_anim);
     std::vector<uint8_t> now(spr, spr + sizeof spr);
     EXPECT_TRUE(now == shut || now == open);
@@ -52,13 +52,13 @@ TEST(Information, CreatureOpensItsMouthAtTheGivenCounts) {
 }
 
 TEST(Information, PageTurnsOnTheNextKeyEventAndEndsAfterTheLast) {
-  fake_host_scope s;
+  null_host_scope s;
   buffer = frame;
   install_keys();
   info_page = 0;
   screen = 3;
   std::vector<int> pages;
-  s.h.after_present = [&](fake_host& h) {
+  s.h.after_present = [&](null_host& h) {
     pages.push_back(info_page);
     if (h.presents % 3 == 0) plat_deliver_key(57);
   };

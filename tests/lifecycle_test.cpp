@@ -3,11 +3,11 @@
 
 #include <cstdlib>
 
-#include "fake_host.h"
+#include "platform/null/null_host.h"
 #include "shell/shell.h"
 
 TEST(Lifecycle, NoMemoryForTheFrameEndsWithStatusOneBeforeAnythingChanges) {
-  fake_host_scope s;
+  null_host_scope s;
   frame_alloc = [](std::size_t) -> void* { return nullptr; };
   testing::internal::CaptureStdout();
   int status = gulp_main();

@@ -7,7 +7,11 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "halloffame/journal.h"
+#include "platform/platform.h"
 #include "temp_dir.h"
 
 namespace {
@@ -25,11 +29,12 @@ class ScoreFile : public ::testing::Test {
   temp_dir dir;
   std::string path = dir.file("hiscores.dat");
   void SetUp() override {
-    score_path = path.c_str();
+    plat_set_score_path(path);
+    load_scores();  // a fresh run: no file yet, no changes
     std::memset(hs_names, 0, sizeof hs_names);
     std::memset(hs_scores, 0, sizeof hs_scores);
   }
-  void TearDown() override { score_path = "hiscores.dat"; }
+  void TearDown() override { plat_set_score_path("hiscores.dat"); }
 };
 
 TEST_F(ScoreFile, MissingFileGivesDefaultsAndWritesNothing) {
@@ -43,23 +48,85 @@ TEST_F(ScoreFile, MissingFileGivesDefaultsAndWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+// A name as name entry stores it: the name, then zeros.
+std::string slot(const std::string& name) {
+  std::string s = name;
+  s.resize(25, '\0');
+  return s;
+}
+
 TEST_F(ScoreFile, SaveWritesSixtyRecordsInOrder) {
-  reset_scores();
-  std::strcpy(hs_names[2][3], "Zed");
-  hs_scores[2][3] = -5;
-  hs_scores[6][10] = 0x01020304;
-  save_scores();
+  journal_entry(2, slot("Zed").data(), 850);
+  journal_entry(6, slot("Big").data(), 0x01020304);
+  EXPECT_TRUE(save_scores());
   std::string data = dir.read("hiscores.dat");
   ASSERT_EQ(data.size(), 1740u);
-  EXPECT_EQ(data.substr(29 * 12, 29), record("Zed", -5));              // game 2, rank 3
-  EXPECT_EQ(data.substr(29 * 59, 29), record("Quinn W", 0x01020304));  // game 6, rank 10
-  EXPECT_EQ(data.substr(0, 29), record("Avery B", 1000));              // game 1, rank 1
+  EXPECT_EQ(data.substr(29 * 12, 29), record("Zed", 850));         // game 2, rank 3
+  EXPECT_EQ(data.substr(29 * 13, 29), record("Jo H", 800));        // moved down
+  EXPECT_EQ(data.substr(29 * 50, 29), record("Big", 0x01020304));  // game 6, rank 1
+  EXPECT_EQ(data.substr(29 * 59, 29), record("Quinn V", 200));     // game 6, rank 10
+  EXPECT_EQ(data.substr(0, 29), record("Avery B", 1000));          // game 1, rank 1
 }
 
 std::string numbered(int i) {
   std::string name = "n";
   name += std::to_string(i);
   return name;
+}
+
+// The default tables as a file, with extra records put in game 1 at a rank.
+std::string default_file_with(const std::vector<std::pair<int, std::string>>& inserted = {}) {
+  static const char* names[10] = {"Avery B", "Robin F", "Jo H",    "Cy M",    "Robin T",
+                                  "Sasha K", "Devon K", "Elena V", "Quinn V", "Quinn W"};
+  std::vector<std::string> game1;
+  for (int r = 1; r <= 10; ++r) game1.push_back(record(names[r - 1], 1100 - 100 * r));
+  for (const auto& [rank, rec] : inserted) game1.insert(game1.begin() + (rank - 1), rec);
+  game1.resize(10);
+  std::string data;
+  for (const auto& r : game1) data += r;
+  for (int g = 2; g <= 6; ++g)
+    for (int r = 1; r <= 10; ++r) data += record(names[r - 1], 1100 - 100 * r);
+  return data;
+}
+
+// Another game saves between this run's start and its save: the save keeps
+// the other game's entries and applies this run's own changes to them.
+TEST_F(ScoreFile, SaveAppliesThisRunsChangesToTheFileAsItIsNow) {
+  std::string high_ten;
+  for (int r = 1; r <= 10; ++r) high_ten += record("High", 9000 - r);
+  struct {
+    const char* what;
+    bool erase;                // this run erased the tables before its entry
+    bool other_removes;        // the other game's file is gone at the save
+    std::string other_file;    // what the other game left
+    std::string expect_game1;  // game 1 as saved
+  } cases[] = {
+      {"both entries stay", false, false, default_file_with({{2, record("Theirs", 920)}}),
+       default_file_with({{2, record("Mine", 950)}, {3, record("Theirs", 920)}}).substr(0, 290)},
+      {"an erase removes theirs too", true, false, default_file_with({{2, record("Theirs", 920)}}),
+       default_file_with({{9, record("Mine", 250)}}).substr(0, 290)},
+      {"mine no longer makes the ten", false, false, high_ten + default_file_with().substr(290),
+       high_ten},
+      {"the file was removed", false, true, "",
+       default_file_with({{2, record("Mine", 950)}}).substr(0, 290)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.write("hiscores.dat", default_file_with());
+    load_scores();
+    if (c.erase) erase_scores();
+    int32_t mine = c.erase ? 250 : 950;
+    journal_entry(1, slot("Mine").data(), mine);
+    if (c.other_removes)
+      std::filesystem::remove(path);
+    else
+      dir.write("hiscores.dat", c.other_file);
+    EXPECT_TRUE(save_scores());
+    std::string data = dir.read("hiscores.dat");
+    ASSERT_EQ(data.size(), 1740u);
+    EXPECT_EQ(data.substr(0, 290), c.expect_game1);
+    EXPECT_EQ(data.substr(290), default_file_with().substr(290));  // other games untouched
+  }
 }
 
 TEST_F(ScoreFile, RoundTripKeepsNamesAndScores) {
@@ -122,7 +189,7 @@ TEST_F(ScoreFile, ReadOnlyFileIsMadeWritableAndReplaced) {
   struct stat st;
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_TRUE(st.st_mode & S_IWUSR);
-  reset_scores();
+  erase_scores();
   save_scores();
   EXPECT_EQ(dir.read("hiscores.dat").substr(0, 7), "Avery B");
 }

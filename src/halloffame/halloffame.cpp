@@ -6,6 +6,7 @@
 
 #include "gfx/font.h"
 #include "gfx/frame.h"
+#include "halloffame/journal.h"
 #include "halloffame/scores.h"
 #include "input/keyboard.h"
 
@@ -26,6 +27,7 @@ void store_entry(uint8_t game_type, uint8_t rank, int32_t score, const char* nam
   else
     std::memcpy(slot, name, n);
   hs_scores[game_type][rank] = score;
+  journal_entry(game_type, slot, score);
 }
 
 // Draws text with a shadow one pixel to the right and below.
@@ -38,17 +40,9 @@ void shadowed(const char* text, int16_t x, int16_t y, uint8_t shadow) {
 
 void add_score(int32_t score, uint8_t game_type) {
   if (!valid_game(game_type)) return;
-  int rank = 0;
-  for (int r = 1; r <= 10; ++r)
-    if (hs_scores[game_type][r] <= score) {
-      rank = r;
-      break;
-    }
+  int rank = score_rank(game_type, score);
   if (rank != 0) {
-    for (int r = 10; r > rank; --r) {
-      std::memcpy(hs_names[game_type][r], hs_names[game_type][r - 1], name_size);
-      hs_scores[game_type][r] = hs_scores[game_type][r - 1];
-    }
+    open_rank(game_type, rank);
     this_better_work(game_type, static_cast<uint8_t>(rank), score);
   }
   delay_keys();

@@ -2,19 +2,14 @@
 // signed 32-bit little-endian score, game by game and rank by rank.
 #include "halloffame/scores.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <string>
+
+#include "halloffame/journal.h"
+#include "platform/platform.h"
 
 char hs_names[8][11][name_size];
 int32_t hs_scores[8][11];
-const char* score_path = "hiscores.dat";
 
 namespace {
 
@@ -22,6 +17,9 @@ constexpr int record_size = name_size + 4;
 
 constexpr const char* default_names[10] = {"Avery B", "Robin F", "Jo H",    "Cy M",    "Robin T",
                                            "Sasha K", "Devon K", "Elena V", "Quinn V", "Quinn W"};
+
+// False when the file could not be read at start: it is never written over.
+bool saveable = true;
 
 void put_record(uint8_t* out, int game, int rank) {
   // Bytes after the name's zero are written as zeros.
@@ -47,15 +45,28 @@ void get_record(const uint8_t* in, size_t got, int game, int rank) {
   hs_scores[game][rank] = static_cast<int32_t>(v);
 }
 
-std::string parent_dir(const std::string& path) {
-  std::string::size_type slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+// A short file leaves the elements it does not reach as they were.
+void get_records(const uint8_t* data, size_t got) {
+  for (size_t i = 0; i * record_size < got; ++i)
+    get_record(data + i * record_size, std::min<size_t>(record_size, got - i * record_size),
+               1 + static_cast<int>(i) / 10, 1 + static_cast<int>(i) % 10);
 }
 
-void report_save_failure(const char* reason) {
-  std::fprintf(stderr, "gulpniks: cannot save %s: %s\n", score_path, reason);
+// The bytes to save: the file as it is now, read as at start, with this
+// run's changes applied.
+size_t merged_file(score_status now, const uint8_t* data, size_t size, uint8_t* out) {
+  if (journal_complete()) {
+    std::memset(hs_names, 0, sizeof hs_names);
+    std::memset(hs_scores, 0, sizeof hs_scores);
+    if (now == score_status::read)
+      get_records(data, size);
+    else
+      reset_scores();
+    journal_replay();
+  }
+  for (int g = 1; g <= 6; ++g)
+    for (int r = 1; r <= 10; ++r) put_record(out + record_size * (10 * (g - 1) + (r - 1)), g, r);
+  return score_file_size;
 }
 
 }  // namespace
@@ -69,71 +80,39 @@ void reset_scores() {
     }
 }
 
-void make_scores_writable() {
-  struct stat st;
-  if (stat(score_path, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0)
-    chmod(score_path, (st.st_mode & 07777) | S_IWUSR);
+void erase_scores() {
+  reset_scores();
+  journal_erase();
 }
+
+int score_rank(int game, int32_t score) {
+  for (int r = 1; r <= 10; ++r)
+    if (hs_scores[game][r] <= score) return r;
+  return 0;
+}
+
+void open_rank(int game, int rank) {
+  for (int r = 10; r > rank; --r) {
+    std::memcpy(hs_names[game][r], hs_names[game][r - 1], name_size);
+    hs_scores[game][r] = hs_scores[game][r - 1];
+  }
+}
+
+void make_scores_writable() { plat_make_scores_writable(); }
 
 void load_scores() {
-  std::FILE* f = std::fopen(score_path, "rb");
-  if (f == nullptr) {
-    reset_scores();
-    return;
-  }
+  journal_clear();
   uint8_t data[score_file_size];
-  size_t got = std::fread(data, 1, sizeof data, f);
-  bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  // Something that opens but cannot be read (a directory) counts as missing.
-  if (failed && got == 0) {
+  size_t got = 0;
+  score_status status = plat_load_scores(data, sizeof data, &got);
+  saveable = status != score_status::unusable;
+  if (status == score_status::read)
+    get_records(data, got);
+  else
     reset_scores();
-    return;
-  }
-  // A short file leaves the elements it does not reach as they were.
-  for (size_t i = 0; i * record_size < got; ++i)
-    get_record(data + i * record_size, std::min<size_t>(record_size, got - i * record_size),
-               1 + static_cast<int>(i) / 10, 1 + static_cast<int>(i) % 10);
 }
 
-void save_scores() {
-  uint8_t data[score_file_size];
-  for (int g = 1; g <= 6; ++g)
-    for (int r = 1; r <= 10; ++r) put_record(data + record_size * (10 * (g - 1) + (r - 1)), g, r);
-
-  // Written beside the old file and renamed over it, so that a crash or a
-  // full disk never leaves a cut or empty score file.
-  std::string tmp = parent_dir(score_path) + "/.hiscores.XXXXXX";
-  int fd = mkstemp(tmp.data());
-  if (fd < 0) {
-    report_save_failure(std::strerror(errno));
-    return;
-  }
-  struct stat st;
-  mode_t mode = 0644;
-  if (stat(score_path, &st) == 0) {
-    mode = (st.st_mode & 07777) | S_IWUSR;
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  fchmod(fd, mode);
-
-  errno = 0;
-  size_t done = 0;
-  while (done < sizeof data) {
-    ssize_t n = write(fd, data + done, sizeof data - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  int err = done == sizeof data ? 0 : (errno != 0 ? errno : EIO);
-  if (err == 0 && fsync(fd) != 0) err = errno;
-  if (close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && std::rename(tmp.c_str(), score_path) != 0) err = errno;
-  if (err != 0) {
-    unlink(tmp.c_str());
-    report_save_failure(std::strerror(err));
-  }
+bool save_scores() {
+  if (!saveable) return true;  // the player was told at start
+  return plat_save_scores(score_file_size, merged_file);
 }

@@ -11,11 +11,23 @@ extern char hs_names[8][11][name_size];
 extern int32_t hs_scores[8][11];
 
 void reset_scores();
+// Reads the tables at start; the run's changes are recorded from here on.
 void load_scores();
-void save_scores();
+// Writes the score file as it is now with this run's changes applied (so
+// that another game's new entries stay), and leaves the tables as written.
+// False when the save failed (one line on standard error says why). Writes
+// nothing, and is not a failure, when the file could not be read at start.
+bool save_scores();
 
-// The score file's name (tests point it elsewhere).
-extern const char* score_path;
+// "Erase Hall of Fame": the default tables, which the save puts in place of
+// the file's, before this run's later entries.
+void erase_scores();
+
+// The rank (1..10) a new score takes in game's table: above the first entry
+// that is not higher than it. 0 when it is below all ten.
+int score_rank(int game, int32_t score);
+// Moves game's entries from rank on down by one place; the tenth is lost.
+void open_rank(int game, int rank);
 
 // Gives the score file its owner's write permission back if it lacks it, so
 // that the save at quit can replace it. Silent; a missing file is fine.

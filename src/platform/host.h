@@ -1,5 +1,14 @@
-// What a host (desktop, headless, later the browser) implements behind the
-// platform interface, and the helpers the hosts share.
+// What a host (desktop, headless, browser, the null host of the tests)
+// implements behind the platform interface, and the helpers the hosts share.
+//
+// All calls come from the game's one thread. A host delivers every key event
+// through plat_key_event (or plat_deliver_key for a raw byte) inside the call
+// during which it arrives, never later, so that no press falls between two
+// calls. Who asks to close: the host, when the user closes its window or
+// page or its script has ended (plat_request_quit); the platform itself on
+// SIGINT, SIGTERM and SIGHUP. After that the next present, delay or
+// wait_event throws plat_quit before reaching the host, and plat_getch
+// returns -1; a host call that is blocking returns soon (within about 20 ms).
 #pragma once
 
 #include <cstdint>
@@ -9,14 +18,37 @@
 
 struct host {
   virtual ~host() = default;
+  host() = default;
+  host(const host&) = delete;
+  host& operator=(const host&) = delete;
+
+  // Opens the 320 x 200 display (mode 19) and starts the 70 Hz schedule.
+  // False, with one line on standard error saying why, when it cannot.
+  // Called again after close_display it opens the display again.
   virtual bool open_display() = 0;
+  // Closes the display (mode 3). Harmless when it is not open.
   virtual void close_display() = 0;
+  // Takes a copy of the frame (64000 palette indices of the default VGA
+  // palette) and returns once it is shown at its slot of the fixed 70 Hz
+  // schedule: slot k at the schedule's origin + k / 70 s, the slot after the
+  // last frame's, or, when that has passed, the first slot still ahead (no
+  // burst to catch up). Blocks at most one frame period, except while the
+  // host stands the game still (a window without the focus).
   virtual void present(const uint8_t* frame) = 0;
+  // Returns once ms milliseconds of the host's clock have passed (at once
+  // for ms <= 0), delivering key events as they arrive.
   virtual void delay(int ms) = 0;
-  // Blocks until at least one event was delivered or a short while passed.
+  // Returns once at least one key event has been delivered, or once none is
+  // coming soon: the desktop after 50 ms without one, the headless host when
+  // its clock has moved on to the script's next event.
   virtual void wait_event() = 0;
-  // Blocks until the character queue holds something or quit was asked.
+  // Returns once the character queue holds something or closing has been
+  // asked for; it may block for as long as no key comes.
   virtual void wait_char() = 0;
+  // The score store, as plat_load_scores and plat_save_scores describe it;
+  // the score file unless the host keeps the scores elsewhere.
+  virtual score_status load_scores(uint8_t* data, size_t cap, size_t* size);
+  virtual bool save_scores(size_t cap, score_update update);
   // Called once after the game has ended and closed the display. Returns
   // the exit status the host's own work calls for (0 when it all went
   // well), having said on standard error what failed.

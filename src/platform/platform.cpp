@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "platform/host.h"
+#include "platform/score_file.h"
 
 static host* current = nullptr;
 static key_sink sink = nullptr;
@@ -123,4 +124,17 @@ void plat_reset() {
   signalled = 0;
   sink = nullptr;
   chars.clear();
+}
+
+score_status host::load_scores(uint8_t* data, size_t cap, size_t* size) {
+  return file_load_scores(data, cap, size);
+}
+bool host::save_scores(size_t cap, score_update update) { return file_save_scores(cap, update); }
+
+score_status plat_load_scores(uint8_t* data, size_t cap, size_t* size) {
+  return current != nullptr ? current->load_scores(data, cap, size)
+                            : file_load_scores(data, cap, size);
+}
+bool plat_save_scores(size_t cap, score_update update) {
+  return current != nullptr ? current->save_scores(cap, update) : file_save_scores(cap, update);
 }

@@ -1,9 +1,10 @@
 // The services a DOS PC gave the game, as one small interface: the display
 // (video mode and retrace), the key source (keyboard interrupt), console
-// character input, a millisecond delay and the clock. One host implements it
-// per environment; the game never knows which one runs.
+// character input, a millisecond delay, the clock and the score store. One
+// host implements it per environment; the game never knows which one runs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -56,3 +57,44 @@ uint32_t plat_frames();
 // Describes the game's state as one JSON object (the headless `state`).
 using state_source = std::string (*)();
 void plat_set_state_source(state_source source);
+
+// The score store: the bytes of the Hall of Fame between runs. The desktop
+// and headless hosts keep them in a file (hiscores.dat in the current folder
+// unless --scores names another); another host may keep them elsewhere.
+
+// Names the score file.
+void plat_set_score_path(const std::string& path);
+
+// Gives a score file that can be read but lacks its owner's write permission
+// that permission, so that the save at quit can also write it in place.
+// Silent; a missing, unreadable or irregular file is left as it is.
+void plat_make_scores_writable();
+
+enum class score_status {
+  missing,   // there is no score file: nothing was read and nothing printed
+  read,      // a regular file was read
+  unusable,  // it exists but cannot be read or is no regular file: one line on
+             // standard error has said that the scores will not be saved
+};
+
+// Reads the score file's first cap bytes (any further bytes are not read)
+// into data and their count into *size (0 unless read). Never waits: only a
+// regular file is read, a FIFO or device is not even read from.
+score_status plat_load_scores(uint8_t* data, size_t cap, size_t* size);
+
+// Given the score file as it is now (missing, or read: its first cap bytes),
+// puts the bytes to save into out (room for cap bytes) and returns how many.
+using score_update = size_t (*)(score_status now, const uint8_t* data, size_t size, uint8_t* out);
+
+// Saves the scores. Holding the file's exclusive lock, so that games saving
+// to the same file at once take turns, it reads the file as it is now, calls
+// update once and writes what update returned: to a temporary file beside the
+// file (beside the target of a symbolic link, which stays a link), synced and
+// renamed over it, then the folder synced; where no temporary file can be
+// made, over the old bytes in place. Removes temporary files that killed runs
+// left beside it. The new file is readable and writable by its owner.
+// True once the new bytes are on disk. False after one line on standard
+// error saying why: then the file is as it was (but see the README on a
+// failed write in place) and no temporary file is left; update may or may
+// not have been called. A file that is unusable now is never written over.
+bool plat_save_scores(size_t cap, score_update update);

@@ -12,6 +12,9 @@
 #include "shell/shell.h"
 #include "shell/state_dump.h"
 
+// False once the save at quit has failed: the program then ends with status 1.
+static bool scores_saved = true;
+
 static void top_loop() {
   while (crt == 0) {
     switch (screen) {
@@ -32,7 +35,7 @@ static void top_loop() {
         break;
       default:
         crt = 1;
-        save_scores();
+        scores_saved = save_scores();
         break;
     }
   }
@@ -58,18 +61,19 @@ int gulp_main() {
   // display is open, so that a failed start changes nothing.
   make_scores_writable();
   load_scores();
+  scores_saved = true;
   plat_set_state_source(state_dump);
 
   try {
     top_loop();
   } catch (const plat_quit&) {
     // Asked to close (window, signal, end of script): quit as "Quit" does.
-    save_scores();
+    scores_saved = save_scores();
   }
 
   remove_keys();
   set_mode(3);
   std::free(buffer);
   buffer = nullptr;
-  return 0;
+  return scores_saved ? 0 : 1;
 }

@@ -48,7 +48,7 @@ void options() {
         menu_cursor = 0;
         break;
       case 1:
-        reset_scores();
+        erase_scores();
         screen = 0;
         delay_keys();
         menu_cursor = 0;

@@ -9,11 +9,11 @@
 #include <thread>
 #include <vector>
 
+#include "platform/desktop/sdl_input.h"
+#include "platform/desktop/sdl_pacer.h"
+#include "platform/desktop/sdl_shot.h"
+#include "platform/desktop/sdl_video.h"
 #include "platform/hosts.h"
-#include "platform/sdl_input.h"
-#include "platform/sdl_pacer.h"
-#include "platform/sdl_shot.h"
-#include "platform/sdl_video.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "platform/sdl_video.h"
+#include "platform/desktop/sdl_video.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "platform/desktop/sdl_probe.h"
 #include "platform/palette.h"
-#include "platform/sdl_probe.h"
 
 namespace {
 

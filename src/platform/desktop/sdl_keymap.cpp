@@ -1,5 +1,5 @@
 // One row per key: SDL's position and the make code a PC keyboard sends.
-#include "platform/sdl_keymap.h"
+#include "platform/desktop/sdl_keymap.h"
 
 #include <array>
 

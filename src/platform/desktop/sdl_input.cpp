@@ -1,7 +1,7 @@
-#include "platform/sdl_input.h"
+#include "platform/desktop/sdl_input.h"
 
+#include "platform/desktop/sdl_keymap.h"
 #include "platform/host.h"
-#include "platform/sdl_keymap.h"
 
 namespace {
 

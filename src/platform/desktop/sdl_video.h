@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/sdl_scaler.h"
 #include "platform/options.h"
-#include "platform/sdl_scaler.h"
 
 // The rectangle the picture occupies in an output of w x h pixels, and the
 // whole multiples kx, ky of the enlargement before the last step (sharp).

@@ -1,4 +1,4 @@
-#include "platform/sdl_probe.h"
+#include "platform/desktop/sdl_probe.h"
 
 #include <SDL.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "platform/sdl_shot.h"
+#include "platform/desktop/sdl_shot.h"
 
 #include <cstdio>
 #include <filesystem>

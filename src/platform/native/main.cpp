@@ -27,6 +27,7 @@ static const char usage_text[] =
     "                      from 1600 x 1200 up, square pixels (16:10) below\n"
     "  --renderer MODE     auto (default), software or accelerated\n"
     "  --stats             print frame pacing figures at exit\n"
+    "  --scores FILE       the score file (default hiscores.dat in the current folder)\n"
     "  -h, --help          print this help\n"
     "  --version           print the version\n"
     "Exit status: 0 after a normal quit; 1 when the display cannot open, the\n"
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
     o_scaling,
     o_renderer,
     o_stats,
+    o_scores,
     o_help,
     o_version
   };
@@ -83,6 +85,7 @@ int main(int argc, char** argv) {
                                     {"scaling", required_argument, nullptr, o_scaling},
                                     {"renderer", required_argument, nullptr, o_renderer},
                                     {"stats", no_argument, nullptr, o_stats},
+                                    {"scores", required_argument, nullptr, o_scores},
                                     {"help", no_argument, nullptr, o_help},
                                     {"version", no_argument, nullptr, o_version},
                                     {nullptr, 0, nullptr, 0}};
@@ -137,6 +140,10 @@ int main(int argc, char** argv) {
       case o_stats:
         opts.stats = true;
         break;
+      case o_scores:
+        if (*optarg == '\0') return bad_usage("--scores needs a file name");
+        opts.scores = optarg;
+        break;
       case 'h':
       case o_help:
         std::fputs(usage_text, stdout);
@@ -160,6 +167,7 @@ int main(int argc, char** argv) {
   if (!opts.script.empty() && !opts.headless) return bad_usage("--script needs --headless");
 
   if (opts.seed) plat_set_seed(*opts.seed);
+  plat_set_score_path(opts.scores);
   std::unique_ptr<host> h = opts.headless ? make_headless_host(opts) : make_sdl_host(opts);
   if (!h) return 2;
   plat_use_host(h.get());

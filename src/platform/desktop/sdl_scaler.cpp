@@ -1,4 +1,4 @@
-#include "platform/sdl_scaler.h"
+#include "platform/desktop/sdl_scaler.h"
 
 #include <algorithm>
 #include <cmath>

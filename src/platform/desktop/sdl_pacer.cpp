@@ -1,4 +1,4 @@
-#include "platform/sdl_pacer.h"
+#include "platform/desktop/sdl_pacer.h"
 
 #include <cmath>
 #include <cstdio>

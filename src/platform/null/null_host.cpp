@@ -1,0 +1,44 @@
+#include "platform/null/null_host.h"
+
+#include <algorithm>
+
+bool null_host::open_display() { return display_open = true; }
+
+void null_host::close_display() { display_open = false; }
+
+void null_host::present(const uint8_t* frame) {
+  std::copy(frame, frame + 64000, last_frame.begin());
+  ++presents;
+  if (after_present) after_present(*this);
+  if (presents >= max_presents) plat_request_quit();
+}
+
+void null_host::delay(int ms) { delayed_ms += ms; }
+
+void null_host::wait_event() {
+  if (keys.empty()) {
+    plat_request_quit();
+    return;
+  }
+  plat_deliver_key(keys.front());
+  keys.pop_front();
+}
+
+void null_host::wait_char() {
+  if (chars.empty()) {
+    plat_request_quit();
+    return;
+  }
+  plat_push_char(chars.front());
+  chars.pop_front();
+}
+
+null_host_scope::null_host_scope() {
+  plat_reset();
+  plat_use_host(&h);
+}
+
+null_host_scope::~null_host_scope() {
+  plat_use_host(nullptr);
+  plat_reset();
+}

@@ -1,0 +1,99 @@
+// The score file across whole runs: games that save to one file at the same
+// time, and a save that fails.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "temp_dir.h"
+
+namespace {
+
+// Multiples, quit at once with 0 points, enter the name, back to the menu
+// (a state line there), then quit.
+std::string enter_name_script(const std::string& name) {
+  return "wait 3\ntap Enter\ntap Enter\nwait 3\n"
+         "tap Esc\nwait 3\ntap Left\nwait 3\ntap Enter\nwait 30\n"
+         "type " +
+         name +
+         "\ntap Enter\nwait 10\n"
+         "tap Esc\nwait 5\nstate\ntap Esc\nwait 5\n";
+}
+
+TEST(ScoreFileRuns, GamesSavingAtOnceKeepEachOthersNames) {
+  temp_dir shared;
+  std::string file = shared.file("hiscores.dat");
+  shared.write("hiscores.dat", std::string(1740, '\0'));  // all scores 0: every game enters
+  // Holding the file's lock keeps every game waiting at its save until all
+  // of them have read the file and entered a name.
+  int lock_fd = open(file.c_str(), O_RDWR | O_CLOEXEC);  // not held by the games
+  ASSERT_GE(lock_fd, 0);
+  ASSERT_EQ(flock(lock_fd, LOCK_EX), 0);
+
+  const std::vector<std::string> names = {"Ann", "Ben", "Cat"};
+  std::vector<temp_dir> dirs(names.size());
+  std::vector<pid_t> pids;
+  for (size_t i = 0; i < names.size(); ++i) {
+    dirs[i].write("script.txt", enter_name_script(names[i]));
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (chdir(dirs[i].path.c_str()) != 0) _exit(99);
+      if (!freopen("out.txt", "w", stdout) || !freopen("err.txt", "w", stderr)) _exit(99);
+      execl(GULPNIKS_BIN, GULPNIKS_BIN, "--headless", "--seed", "1", "--scores", file.c_str(),
+            "--script", "script.txt", static_cast<char*>(nullptr));
+      _exit(98);
+    }
+    pids.push_back(pid);
+  }
+  for (const auto& d : dirs)
+    for (int i = 0; i < 1000 && d.read("out.txt").find('\n') == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (const auto& d : dirs) EXPECT_NE(d.read("out.txt").find("\"screen\":0"), std::string::npos);
+  close(lock_fd);
+
+  for (size_t i = 0; i < pids.size(); ++i) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pids[i], &status, 0), pids[i]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << dirs[i].read("err.txt");
+    EXPECT_FALSE(std::filesystem::exists(dirs[i].file("hiscores.dat")));  // --scores was used
+  }
+  std::string data = shared.read("hiscores.dat");
+  ASSERT_EQ(data.size(), 1740u);
+  std::set<std::string> top;  // game 1, ranks 1 to 3, in the order the saves came
+  for (int r = 0; r < 3; ++r) top.insert(data.substr(29 * r).c_str());
+  EXPECT_EQ(top, std::set<std::string>(names.begin(), names.end()));
+  EXPECT_EQ(data.substr(29 * 3, 1), std::string(1, '\0'));  // rank 4 as it was
+}
+
+TEST(ScoreFileRuns, FailedSaveEndsWithStatusOneAndLeavesTheOldFile) {
+  temp_dir dir;
+  std::string old = std::string("Kept X\0", 7) + std::string(22, '\x01');  // one record
+  dir.write("hiscores.dat", old);
+  dir.write("script.txt", "tap Esc\n");
+  // A file size limit below 1740 bytes: the write fails (SIGXFSZ does not
+  // kill the program).
+  std::string cmd = "cd '" + dir.path.string() +
+                    "' && ulimit -f 1 && '" GULPNIKS_BIN
+                    "' --headless --script script.txt > out.txt 2> err.txt";
+  int rc = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 1);
+  std::string err = dir.read("err.txt");
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("cannot save hiscores.dat"), std::string::npos) << err;
+  EXPECT_EQ(dir.read("hiscores.dat"), old);
+  for (const auto& e : std::filesystem::directory_iterator(dir.path))
+    EXPECT_NE(e.path().filename().string().rfind(".hiscores.", 0), 0u) << e.path();
+}
+
+}  // namespace
