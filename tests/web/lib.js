@@ -130,19 +130,21 @@ export function pixel(png, x, y) {
   return [png.data[i], png.data[i + 1], png.data[i + 2]];
 }
 
-// The 4:3 picture inside a box of the canvas's shape (letterboxed when the
-// canvas itself is not 4:3).
+// The 4:3 picture inside a box of the canvas's shape: the whole box when it
+// is 4:3 to within the rounding of its size, else letterboxed inside it.
 export function picture({ x = 0, y = 0, width, height }) {
+  if (Math.abs(width * 3 - height * 4) <= 8) return { x, y, width, height };
   if (width * 3 > height * 4) return { x: x + (width - (height * 4) / 3) / 2, y, width: (height * 4) / 3, height };
   return { x, y: y + (height - (width * 3) / 4) / 2, width, height: (width * 3) / 4 };
 }
 
-// The 320 x 200 frame as the player sees it: a screenshot of the canvas,
-// sampled at the centre of every game pixel of the 4:3 picture inside it.
+// The 320 x 200 frame as the player sees it: a screenshot of the page,
+// sampled at the centre of every game pixel of the 4:3 picture in the canvas
+// (whose box may start between two screen pixels).
 export async function grabFrame(page) {
-  const canvas = page.locator('canvas').first();
-  const shot = decodePng(await canvas.screenshot({ animations: 'disabled' }));
-  const { x: left, y: top, width: w, height: h } = picture(shot);
+  const box = picture(await page.locator('canvas').first().boundingBox());
+  const shot = decodePng(await page.screenshot({ animations: 'disabled' }));
+  const { x: left, y: top, width: w, height: h } = box;
   const frame = { width: W, height: H, data: Buffer.alloc(W * H * 4) };
   for (let y = 0; y < H; ++y)
     for (let x = 0; x < W; ++x) {
@@ -165,19 +167,25 @@ export function differences(a, b, [x0, y0, x1, y1] = [0, 0, W - 1, H - 1]) {
   return out;
 }
 
-// Polls the page's picture until the region matches the reference frame.
+// Polls the page's picture until the region matches the reference frame; on
+// failure keeps both frames as PNG files beside the message.
 export async function waitForFrame(page, ref, region, what, timeout = 10000) {
   const end = Date.now() + timeout;
+  let frame;
   let diff;
   for (;;) {
-    diff = differences(await grabFrame(page), ref, region);
+    frame = await grabFrame(page);
+    diff = differences(frame, ref, region);
     if (diff.length === 0) return;
     if (Date.now() > end) break;
     await page.waitForTimeout(100);
   }
+  const dir = mkdtempSync(join(tmpdir(), 'gulpniks-web-fail-'));
+  writeFileSync(join(dir, 'page.png'), PNG.sync.write(frame));
+  writeFileSync(join(dir, 'native.png'), PNG.sync.write(ref));
   const d = diff[0];
   throw new Error(
     `${what}: not shown within ${timeout} ms; ${diff.length} pixels differ, first at ` +
-      `(${d.x}, ${d.y}): rgb ${d.got} where the native frame has ${d.want}`,
+      `(${d.x}, ${d.y}): rgb ${d.got} where the native frame has ${d.want} (frames in ${dir})`,
   );
 }

@@ -136,7 +136,7 @@ test('played with the keyboard: a game, a name, the Hall of Fame, kept over a re
 
     const [download] = await Promise.all([
       page.waitForEvent('download'),
-      page.getByRole('button', { name: 'Download scores' }).click(),
+      page.getByRole('button', { name: 'Download scores', exact: true }).click(),
     ]);
     assert.equal(download.suggestedFilename(), 'hiscores.dat');
     const bytes = readFileSync(await download.path());
@@ -166,8 +166,9 @@ test('a score file loaded into the page is the Hall of Fame after a reload', asy
     await waitForFrame(page, ref.menu, menuArea, 'the main menu');
     const [chooser] = await Promise.all([
       page.waitForEvent('filechooser'),
-      page.getByRole('button', { name: 'Load scores' }).click(),
+      page.getByRole('button', { name: 'Load scores', exact: true }).click(),
     ]);
+    page.on('dialog', (d) => d.accept()); // "Replace the Hall of Fame ...?"
     await chooser.setFiles({ name: 'hiscores.dat', mimeType: 'application/octet-stream', buffer: file });
     await page.waitForTimeout(500);
     await page.reload();
@@ -237,12 +238,12 @@ test('played with touches on the on-screen buttons', async () => {
   const log = watch(page);
   const cdp = await context.newCDPSession(page);
   const buttons = { Up: 'Up', Down: 'Down', Left: 'Left', Right: 'Right', Space: 'Eat', Enter: 'Enter', Esc: 'Esc' };
-  // A finger on the button for 80 ms, as the game sees a short key press.
+  // A finger on the button for 150 ms, as the game sees a short key press.
   const touch = async (p, key) => {
     const box = await p.getByRole('button', { name: buttons[key], exact: true }).boundingBox();
     const point = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
-    await p.waitForTimeout(80);
+    await p.waitForTimeout(150);
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     await p.waitForTimeout(60);
   };
