@@ -14,7 +14,16 @@ const menuArea = [52, 0, W - 1, H - 1]; // the main menu without its animated cr
 const topLine = [0, 0, W - 1, 12]; // level and rule
 const bottomLine = [0, 188, W - 1, H - 1]; // score and lives
 const nameBox = [4, 65, 316, 128];
-const names = { Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight', Space: 'Space', Enter: 'Enter', Esc: 'Escape' };
+// The script's key names as KeyboardEvent.code names.
+const codes = {
+  Up: 'ArrowUp',
+  Down: 'ArrowDown',
+  Left: 'ArrowLeft',
+  Right: 'ArrowRight',
+  Space: 'Space',
+  Enter: 'Enter',
+  Esc: 'Escape',
+};
 const startGame = 'wait 3\ntap Enter\nwait 5\ntap Enter\nwait 5\n';
 const openTable = 'wait 3\ntap Down\ntap Enter\ntap Enter\nwait 5\n'; // Multiples' Hall of Fame
 
@@ -84,9 +93,9 @@ function reference() {
 
 // A key held long enough for the game's frames to see both of its events.
 async function press(page, key) {
-  await page.keyboard.down(names[key] ?? key);
+  await page.keyboard.down(codes[key]);
   await page.waitForTimeout(60);
-  await page.keyboard.up(names[key] ?? key);
+  await page.keyboard.up(codes[key]);
   await page.waitForTimeout(60);
 }
 
@@ -233,11 +242,16 @@ test('after one visit the page loads with the network gone', async () => {
 });
 
 test('played with touches on the on-screen buttons', async () => {
-  const context = await browser.newContext({ hasTouch: true, isMobile: true, viewport: { width: 900, height: 500 } });
+  const context = await browser.newContext({
+    hasTouch: true,
+    isMobile: true,
+    viewport: { width: 900, height: 500 },
+  });
   const page = await context.newPage();
   const log = watch(page);
   const cdp = await context.newCDPSession(page);
-  const buttons = { Up: 'Up', Down: 'Down', Left: 'Left', Right: 'Right', Space: 'Eat', Enter: 'Enter', Esc: 'Esc' };
+  const buttons = { Up: 'Up', Down: 'Down', Left: 'Left', Right: 'Right' };
+  Object.assign(buttons, { Space: 'Eat', Enter: 'Enter', Esc: 'Esc' });
   // A finger on the button for 150 ms, as the game sees a short key press.
   const touch = async (p, key) => {
     const box = await p.getByRole('button', { name: buttons[key], exact: true }).boundingBox();
