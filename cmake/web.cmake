@@ -29,4 +29,7 @@ target_link_options(gulpniks PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sEXIT_RUNTIME=0
+  # The wasm inside the script, so that the page also plays opened from a
+  # folder (file://), where browsers fetch no .wasm.
+  -sSINGLE_FILE=1
   ${GULP_WEB_LINK_OPTIONS})

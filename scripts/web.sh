@@ -23,8 +23,7 @@ fi
 rm -rf "$out.new"
 mkdir -p "$out.new"
 cp "$repo"/web/* "$out.new/"
-cp "$obj/gulpniks.js" "$out.new/"
-[ -f "$obj/gulpniks.wasm" ] && cp "$obj/gulpniks.wasm" "$out.new/"
+cp "$obj/gulpniks.js" "$out.new/"  # the wasm is inside it
 # The service worker keeps every file of the page; its version is their
 # hash, so that each new build replaces the old copy.
 cd "$out.new"

@@ -84,6 +84,26 @@
     pendingWake = null;
     if (w) w();
   }
+  // Timers come late, by 4 ms once they are nested (each wait is started
+  // from the last one's callback): the timer ends a little early, and the
+  // last moments pass in messages, which are not held back.
+  var timerMarginMs = 2;
+  var armChannel = new MessageChannel();
+  var armUntil = 0;
+  armChannel.port1.onmessage = function () { if (pendingWake) arm(armUntil); };
+  function arm(untilMs) {
+    var left = untilMs - performance.now();
+    if (left <= 0) return wake();
+    if (left > timerMarginMs + 1) {
+      wakeTimer = setTimeout(function () {
+        wakeTimer = 0;
+        arm(untilMs);
+      }, left - timerMarginMs);
+    } else {
+      armUntil = untilMs;
+      armChannel.port2.postMessage(0);
+    }
+  }
   var yieldChannel = new MessageChannel();
   var yieldWake = null;
   yieldChannel.port1.onmessage = function () {
@@ -154,7 +174,7 @@
     wait: function (untilMs, w) {
       pendingWake = w;
       if (keys.length || Gulp.quitAsked) return wake();
-      wakeTimer = setTimeout(wake, Math.max(0, untilMs - performance.now()));
+      arm(untilMs);
     },
     yieldNow: function (w) {
       yieldWake = w;
