@@ -220,10 +220,17 @@
 
   // ---- The display: 4:3, as large as fits, letterboxed on black. ----
   function fit() {
-    var w = screenEl.clientWidth, h = screenEl.clientHeight;
+    var sw = screenEl.clientWidth, sh = screenEl.clientHeight;
+    var w = sw, h = sh;
     if (w * 3 > h * 4) w = h * 4 / 3; else h = w * 3 / 4;
-    canvas.style.width = Math.floor(w) + 'px';
-    canvas.style.height = Math.floor(h) + 'px';
+    w = Math.floor(w);
+    h = Math.floor(h);
+    // Centred with whole pixels on each side, so the picture starts on a
+    // screen pixel and its columns stay even.
+    if ((sw - w) % 2) w -= 1;
+    if ((sh - h) % 2) h -= 1;
+    canvas.style.width = w + 'px';
+    canvas.style.height = h + 'px';
   }
   if (window.ResizeObserver) new ResizeObserver(fit).observe(screenEl);
   window.addEventListener('resize', fit);
