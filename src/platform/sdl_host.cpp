@@ -107,6 +107,7 @@ class sdl_host : public host {
     have_frame_ = true;
     if (!sdl_up_) return;
     clock_type::time_point slot = pacer_.next_slot(clock_type::now());
+    if (repaint_) video_.invalidate();  // the window lost its contents after the last frame
     video_.draw(last_frame_.data());
     repaint_ = false;
     // A resize while waiting is taken care of by drawing again at the slot.
@@ -119,6 +120,8 @@ class sdl_host : public host {
     repaint_ = false;
     video_.flip();
     pacer_.shown(clock_type::now());
+    // Keys that came while the frame went out belong to this frame.
+    poll_events();
   }
 
   void delay(int ms) override {
@@ -145,13 +148,12 @@ class sdl_host : public host {
  private:
   // Handles events as they come until the deadline, done() or a request to
   // close. Sleeps in between: on SDL's event wait for whole milliseconds,
-  // then to the exact deadline.
+  // then to the exact deadline, after which it looks at the events once
+  // more, so that none that came during the call is left for the next.
   template <class Done>
   void pump_until(clock_type::time_point deadline, Done done, bool may_repaint) {
     for (;;) {
-      SDL_Event e;
-      while (sdl_up_ && SDL_PollEvent(&e)) handle(e);
-      keys_.sync_text_input();
+      poll_events();
       if (may_repaint && repaint_) {
         repaint_ = false;
         video_.invalidate();
@@ -171,11 +173,18 @@ class sdl_host : public host {
         // two are slept to the exact deadline.
         int ms =
             static_cast<int>(std::min(left - std::chrono::milliseconds(2), wait_slice).count());
+        SDL_Event e;
         if (SDL_WaitEventTimeout(&e, ms) != 0) handle(e);
       } else {
         std::this_thread::sleep_until(deadline);
       }
     }
+  }
+
+  void poll_events() {
+    SDL_Event e;
+    while (sdl_up_ && SDL_PollEvent(&e)) handle(e);
+    keys_.sync_text_input();
   }
 
   void handle(const SDL_Event& e) {
