@@ -19,6 +19,7 @@ static const char usage_text[] =
     "  --scaling MODE      sharp (default), nearest or integer\n"
     "  --renderer MODE     auto (default), software or accelerated\n"
     "  --stats             print frame pacing figures at exit\n"
+    "  --no-focus-pause    play on while the window is minimised or not focused\n"
     "  --help              print this help\n"
     "  --version           print the version\n";
 
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     o_scaling,
     o_renderer,
     o_stats,
+    o_no_focus_pause,
     o_help,
     o_version
   };
@@ -58,6 +60,7 @@ int main(int argc, char** argv) {
                                     {"scaling", required_argument, nullptr, o_scaling},
                                     {"renderer", required_argument, nullptr, o_renderer},
                                     {"stats", no_argument, nullptr, o_stats},
+                                    {"no-focus-pause", no_argument, nullptr, o_no_focus_pause},
                                     {"help", no_argument, nullptr, o_help},
                                     {"version", no_argument, nullptr, o_version},
                                     {nullptr, 0, nullptr, 0}};
@@ -110,6 +113,9 @@ int main(int argc, char** argv) {
         break;
       case o_stats:
         opts.stats = true;
+        break;
+      case o_no_focus_pause:
+        opts.focus_pause = false;
         break;
       case o_help:
         std::fputs(usage_text, stdout);

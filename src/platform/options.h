@@ -17,4 +17,5 @@ struct plat_options {
   bool fullscreen = false;
   int scale = 3;  // window of scale x 320 by scale x 240
   bool stats = false;
+  bool focus_pause = true;  // the game stands still while its window is away
 };

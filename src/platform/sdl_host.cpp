@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/hosts.h"
+#include "platform/sdl_focus.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_pacer.h"
 #include "platform/sdl_shot.h"
@@ -122,6 +123,7 @@ class sdl_host : public host {
     pacer_.shown(clock_type::now());
     // Keys that came while the frame went out belong to this frame.
     poll_events();
+    if (opts_.focus_pause && focus_.away()) stand_still();
   }
 
   void delay(int ms) override {
@@ -187,12 +189,26 @@ class sdl_host : public host {
     keys_.sync_text_input();
   }
 
+  // While the window is minimised, hidden or without the focus the game
+  // stands still on the frame just shown: events are still handled (a
+  // close or a signal ends the wait, an expose repaints), and the schedule
+  // starts afresh afterwards.
+  void stand_still() {
+    video_.show_paused(true);
+    while (sdl_up_ && focus_.away() && !plat_quit_requested())
+      pump_until(
+          clock_type::now() + event_wait, [&] { return !focus_.away(); }, true);
+    video_.show_paused(false);
+    pacer_.resume(clock_type::now());
+  }
+
   void handle(const SDL_Event& e) {
     switch (e.type) {
       case SDL_QUIT:
         plat_request_quit();
         break;
       case SDL_WINDOWEVENT:
+        focus_.handle(e.window);
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE:
             plat_request_quit();
@@ -234,6 +250,7 @@ class sdl_host : public host {
   sdl_video video_;
   sdl_pacer pacer_;
   sdl_keys keys_;
+  sdl_focus focus_;
   std::vector<uint8_t> last_frame_;
   bool have_frame_ = false;
   bool repaint_ = false;

@@ -9,6 +9,8 @@
 namespace {
 
 constexpr int frame_w = 320, frame_h = 200;
+constexpr char title[] = "Gulpniks Tribute";
+constexpr char paused_title[] = "Gulpniks Tribute (paused)";
 constexpr Uint32 texture_format = SDL_PIXELFORMAT_RGB888;
 
 SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
@@ -69,8 +71,8 @@ bool sdl_video::open(const plat_options& opts) {
   if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   int scale = std::clamp(opts.scale, 1, 16);
   auto create = [&](Uint32 extra) {
-    return SDL_CreateWindow("Gulpniks Tribute", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            scale * 320, scale * 240, flags | extra);
+    return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * 320,
+                            scale * 240, flags | extra);
   };
   // The OpenGL renderer wants an OpenGL window; giving it one at once spares
   // SDL making the window a second time.
@@ -292,6 +294,10 @@ void sdl_video::draw_surface(const uint8_t* frame) {
     changed_ = unite(changed_, area);
     to_show_ = true;
   }
+}
+
+void sdl_video::show_paused(bool paused) {
+  if (window_ != nullptr) SDL_SetWindowTitle(window_, paused ? paused_title : title);
 }
 
 void sdl_video::toggle_fullscreen() {

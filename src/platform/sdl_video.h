@@ -41,6 +41,8 @@ struct sdl_video {
   void invalidate() { full_ = true; }
 
   void toggle_fullscreen();
+  // The window's title says whether the game stands still.
+  void show_paused(bool paused);
   // The renderer lost its textures (a device reset): make them again.
   void reset_textures();
 
