@@ -3,7 +3,7 @@
 # is missing. Uses sudo when not run as root.
 set -euo pipefail
 
-packages=(build-essential cmake libsdl2-dev libstb-dev nlohmann-json3-dev
+packages=(build-essential cmake libsdl2-dev libx11-dev libstb-dev nlohmann-json3-dev
           libgtest-dev xvfb xdotool xauth)
 
 missing=()

@@ -15,6 +15,7 @@
 #include "platform/sdl_pacer.h"
 #include "platform/sdl_shot.h"
 #include "platform/sdl_video.h"
+#include "platform/sdl_xlost.h"
 
 namespace {
 
@@ -84,6 +85,8 @@ class sdl_host : public host {
       sdl_up_ = false;
       return false;
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0) watch_x_connection();
     if (!pacing_started_) {
       pacer_.start(clock_type::now());
       pacing_started_ = true;
