@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/hosts.h"
+#include "platform/sdl_cursor.h"
 #include "platform/sdl_focus.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_pacer.h"
@@ -91,6 +92,7 @@ class sdl_host : public host {
       pacer_.start(clock_type::now());
       pacing_started_ = true;
     }
+    cursor_.moved(clock_type::now());
     keys_.sync_text_input();
     return true;
   }
@@ -190,6 +192,7 @@ class sdl_host : public host {
     SDL_Event e;
     while (sdl_up_ && SDL_PollEvent(&e)) handle(e);
     keys_.sync_text_input();
+    cursor_.update(clock_type::now(), video_.fullscreen());
   }
 
   // While the window is minimised, hidden or without the focus the game
@@ -209,6 +212,9 @@ class sdl_host : public host {
     switch (e.type) {
       case SDL_QUIT:
         plat_request_quit();
+        break;
+      case SDL_MOUSEMOTION:
+        cursor_.moved(clock_type::now());
         break;
       case SDL_WINDOWEVENT:
         focus_.handle(e.window);
@@ -254,6 +260,7 @@ class sdl_host : public host {
   sdl_pacer pacer_;
   sdl_keys keys_;
   sdl_focus focus_;
+  sdl_cursor cursor_;
   std::vector<uint8_t> last_frame_;
   bool have_frame_ = false;
   bool repaint_ = false;

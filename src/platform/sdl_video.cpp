@@ -341,6 +341,10 @@ void sdl_video::draw_surface(const uint8_t* frame) {
   }
 }
 
+bool sdl_video::fullscreen() const {
+  return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 void sdl_video::show_paused(bool paused) {
   if (window_ != nullptr) SDL_SetWindowTitle(window_, paused ? paused_title : title);
 }

@@ -45,6 +45,7 @@ struct sdl_video {
   void invalidate() { full_ = true; }
 
   void toggle_fullscreen();
+  bool fullscreen() const;
   // The window's title says whether the game stands still.
   void show_paused(bool paused);
   // The renderer lost its textures (a device reset): make them again.
