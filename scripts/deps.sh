@@ -6,14 +6,14 @@
 set -euo pipefail
 
 case "${1:-test}" in
-  play) packages=(build-essential cmake libsdl2-dev libstb-dev nlohmann-json3-dev) ;;
+  play) packages=(build-essential cmake libsdl2-dev libx11-dev libstb-dev nlohmann-json3-dev) ;;
   web) packages=(cmake emscripten libstb-dev nlohmann-json3-dev python3) ;;
   web-test)
-    packages=(build-essential cmake libsdl2-dev libstb-dev nlohmann-json3-dev emscripten
+    packages=(build-essential cmake libsdl2-dev libx11-dev libstb-dev nlohmann-json3-dev emscripten
               python3 chromium)
     # Any Node.js with npm will do; Debian's only where there is none.
     command -v npm >/dev/null || packages+=(nodejs npm) ;;
-  *) packages=(build-essential cmake libsdl2-dev libstb-dev nlohmann-json3-dev
+  *) packages=(build-essential cmake libsdl2-dev libx11-dev libstb-dev nlohmann-json3-dev
                libgtest-dev xvfb xdotool xauth) ;;
 esac
 

@@ -81,6 +81,9 @@ void plat_check_quit();
 // are ignored, so that writes fail instead.
 void plat_install_signal_handlers();
 
+// Runs the game's emergency save, if it registered one.
+void plat_emergency_save();
+
 // The seed given on the command line (otherwise the clock is used).
 void plat_set_seed(uint32_t seed);
 

@@ -17,6 +17,7 @@ static volatile std::sig_atomic_t signalled = 0;
 static bool seed_given = false;
 static uint32_t seed_value = 0;
 static state_source state_fn = nullptr;
+static emergency_save save_fn = nullptr;
 static uint32_t frames_shown = 0;
 
 void plat_use_host(host* h) { current = h; }
@@ -114,6 +115,11 @@ uint32_t plat_seed() {
   if (seed_given) return seed_value;
   // The clock's seconds, of which the low 16 bits seed the generator.
   return static_cast<uint32_t>(std::time(nullptr)) & 0xffffu;
+}
+
+void plat_set_emergency_save(emergency_save save) { save_fn = save; }
+void plat_emergency_save() {
+  if (save_fn != nullptr) save_fn();
 }
 
 void plat_set_state_source(state_source source) { state_fn = source; }

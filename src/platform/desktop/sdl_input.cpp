@@ -28,6 +28,21 @@ key_action sdl_keys::shortcut(const SDL_KeyboardEvent& k) const {
   return key_action::none;
 }
 
+bool desktop_key(SDL_Scancode s, Uint16 mod) {
+  switch (s) {
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT:
+    case SDL_SCANCODE_LGUI:
+    case SDL_SCANCODE_RGUI:
+    case SDL_SCANCODE_F11:
+    case SDL_SCANCODE_F12:
+      return true;
+    default:
+      // Alt+Tab, Alt+Enter, Super+D ...: combinations for the desktop or the window.
+      return (mod & (KMOD_ALT | KMOD_GUI)) != 0;
+  }
+}
+
 key_action sdl_keys::handle(const SDL_Event& e) {
   if (e.type == SDL_TEXTINPUT) {
     if (plat_get_key_sink() == nullptr) text_to_chars(e.text);
@@ -39,13 +54,14 @@ key_action sdl_keys::handle(const SDL_Event& e) {
   if (s < 0 || s >= SDL_NUM_SCANCODES) return key_action::none;
 
   if (e.type == SDL_KEYDOWN) {
-    key_action a = shortcut(k);
-    if (a != key_action::none) {
-      held_shortcut[s] = true;
-      return k.repeat != 0 ? key_action::none : a;
+    if (desktop_key(s, k.keysym.mod)) {
+      held_by_host[s] = true;
+      return k.repeat != 0 ? key_action::none : shortcut(k);
     }
-  } else if (held_shortcut[s]) {
-    held_shortcut[s] = false;
+  } else if (held_by_host[s] || desktop_key(s, 0)) {
+    // The release of a key the host took is the host's too, and so is that
+    // of Alt, Super, F11 or F12 whose press went elsewhere.
+    held_by_host[s] = false;
     return key_action::none;
   }
 

@@ -10,6 +10,11 @@
 // What the host itself does for a key: these never reach the game.
 enum class key_action { none, toggle_fullscreen, screenshot };
 
+// Keys the desktop or the window take for themselves, which the game never
+// sees: Alt, the Super keys, F11, F12 and any key pressed with Alt or Super
+// held (mod: SDL's modifier state at the press).
+bool desktop_key(SDL_Scancode s, Uint16 mod);
+
 struct sdl_keys {
   // Delivers a key or text event, or says which shortcut it was.
   key_action handle(const SDL_Event& e);
@@ -25,8 +30,8 @@ struct sdl_keys {
   void text_to_chars(const SDL_TextInputEvent& t);
   void push(int c);
 
-  // Keys pressed as shortcuts: their release is the host's too.
-  std::array<bool, SDL_NUM_SCANCODES> held_shortcut{};
+  // Keys pressed as the host's own: their release is the host's too.
+  std::array<bool, SDL_NUM_SCANCODES> held_by_host{};
   bool text_on = true;
   bool text_known = false;
 };
