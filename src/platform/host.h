@@ -59,13 +59,17 @@ struct host {
 void plat_use_host(host* h);
 
 // One key event as a host sees it (a press, a repeat or a release of the PC
-// key with set-1 make code `make`, typing character `ch` or -1 for none),
-// routed as the game expects: while a key sink is installed, the make code
-// on a press and make + 128 on a release; otherwise a press gives its
-// character to the console input, or 0 and then the make code for a key
-// that types none, and a release gives nothing. make 0 (a key the PC did not
-// have) never reaches the sink. True when anything was delivered.
+// key with set-1 make code `make`, typing character `ch`), routed as the
+// game expects: while a key sink is installed, the make code on a press and
+// make + 128 on a release; otherwise a press gives its character to the
+// console input, or 0 and then the make code for a key that types none
+// (ch -1), or nothing (ch key_types_nothing), and a release gives nothing.
+// make 0 (a key the PC did not have) never reaches the sink. True when
+// anything was delivered.
 bool plat_key_event(uint8_t make, bool pressed, int ch);
+// The character of a key that gives the console input nothing: a modifier,
+// or a key whose character the host delivers as text of its own.
+constexpr int key_types_nothing = -2;
 
 // A raw byte for the installed key sink, if any (a script's `code`).
 void plat_deliver_key(uint8_t code);

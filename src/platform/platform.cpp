@@ -82,7 +82,7 @@ bool plat_key_event(uint8_t make, bool pressed, int ch) {
     sink(pressed ? make : static_cast<uint8_t>(make + 128));
     return true;
   }
-  if (!pressed) return false;
+  if (!pressed || ch == key_types_nothing) return false;
   if (ch >= 0) {
     chars.push_back(ch);
   } else {

@@ -16,8 +16,6 @@ namespace {
 constexpr double period_ms = 1000.0 / 70.0;
 // wait_event returns after this long even when no key came.
 constexpr double event_wait_ms = 50;
-// page_next_key's character for a key that gives the console input nothing.
-constexpr int types_nothing = -2;
 
 // The schedule: slot k at origin + k * period. A frame whose slot has passed
 // (a stall, a hidden tab) takes the first slot still ahead, so that late
@@ -112,10 +110,6 @@ class browser_host : public host {
       uint8_t make = static_cast<uint8_t>(e & 0xff);
       bool pressed = ((e >> 8) & 1) != 0;
       int ch = (e >> 9) - 2;
-      if (ch == types_nothing) {
-        if (plat_get_key_sink() == nullptr) continue;
-        ch = -1;
-      }
       if (plat_key_event(make, pressed, ch)) ++delivered_;
     }
     if (page_quit_asked()) plat_request_quit();

@@ -20,15 +20,13 @@ struct sdl_keys {
   key_action handle(const SDL_Event& e);
   // Text input only while no key sink is installed.
   void sync_text_input();
-  // Key codes and characters delivered so far.
+  // Key events and characters delivered so far.
   uint32_t delivered = 0;
 
  private:
   key_action shortcut(const SDL_KeyboardEvent& k) const;
-  void key_to_sink(const SDL_KeyboardEvent& k);
-  void key_to_chars(const SDL_KeyboardEvent& k);
+  static int char_of(const SDL_KeyboardEvent& k);
   void text_to_chars(const SDL_TextInputEvent& t);
-  void push(int c);
 
   // Keys pressed as the host's own: their release is the host's too.
   std::array<bool, SDL_NUM_SCANCODES> held_by_host{};
