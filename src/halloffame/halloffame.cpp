@@ -46,7 +46,7 @@ void add_score(int32_t score, uint8_t game_type) {
     this_better_work(game_type, static_cast<uint8_t>(rank), score);
   }
   delay_keys();
-  while (kbinpt != 1) hall_of_fame(game_type);
+  while (kbinpt != sc_esc) hall_of_fame(game_type);
   delay_keys();
 }
 

@@ -16,6 +16,7 @@
 #include "platform/desktop/sdl_shot.h"
 #include "platform/desktop/sdl_video.h"
 #include "platform/desktop/sdl_xlost.h"
+#include "platform/frame_size.h"
 #include "platform/hosts.h"
 
 namespace {
@@ -56,7 +57,7 @@ bool invisible_driver() {
 
 class sdl_host : public host {
  public:
-  explicit sdl_host(const plat_options& opts) : opts_(opts), last_frame_(64000, 0) {}
+  explicit sdl_host(const plat_options& opts) : opts_(opts), last_frame_(frame_size, 0) {}
   ~sdl_host() override { close_display(); }
 
   bool open_display() override {
@@ -109,7 +110,7 @@ class sdl_host : public host {
   }
 
   void present(const uint8_t* frame) override {
-    std::copy(frame, frame + 64000, last_frame_.begin());
+    std::copy(frame, frame + frame_size, last_frame_.begin());
     have_frame_ = true;
     if (!sdl_up_) return;
     clock_type::time_point slot = pacer_.next_slot(clock_type::now());

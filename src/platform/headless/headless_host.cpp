@@ -9,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/frame_size.h"
 #include "platform/headless/script.h"
 #include "platform/hosts.h"
 #include "platform/png_shot.h"
@@ -29,7 +30,7 @@ class headless_host : public host {
 
   void present(const uint8_t* frame) override {
     clock_ = (clock_ / ticks_per_frame + 1) * ticks_per_frame;
-    std::copy(frame, frame + 64000, frame_.begin());
+    std::copy(frame, frame + frame_size, frame_.begin());
     run_due();
   }
 
@@ -67,7 +68,7 @@ class headless_host : public host {
   headless_outputs out_;
   size_t next_ = 0;  // the first step not yet done
   int64_t clock_ = 0;
-  std::vector<uint8_t> frame_ = std::vector<uint8_t>(64000, 0);
+  std::vector<uint8_t> frame_ = std::vector<uint8_t>(frame_size, 0);
   // The key that repeats (the one pressed last, while it is held).
   uint8_t held_make_ = 0;
   int held_ch_ = -1;
