@@ -55,7 +55,7 @@ bool invisible_driver() {
   return d != nullptr && (std::strcmp(d, "offscreen") == 0 || std::strcmp(d, "dummy") == 0);
 }
 
-class sdl_host : public host {
+class sdl_host final : public host {
  public:
   explicit sdl_host(const plat_options& opts) : opts_(opts), last_frame_(frame_size, 0) {}
   ~sdl_host() override { close_display(); }
