@@ -13,6 +13,7 @@
 #include "platform/desktop/sdl_focus.h"
 #include "platform/desktop/sdl_input.h"
 #include "platform/desktop/sdl_pacer.h"
+#include "platform/desktop/sdl_pad.h"
 #include "platform/desktop/sdl_shot.h"
 #include "platform/desktop/sdl_video.h"
 #include "platform/desktop/sdl_xlost.h"
@@ -94,11 +95,13 @@ class sdl_host : public host {
     }
     cursor_.moved(clock_type::now());
     keys_.sync_text_input();
+    pads_.open();
     return true;
   }
 
   void close_display() override {
     if (!sdl_up_) return;
+    pads_.close();
     video_.close();
     SDL_Quit();
     sdl_up_ = false;
@@ -140,9 +143,9 @@ class sdl_host : public host {
 
   void wait_event() override {
     pacer_.waited();
-    uint32_t before = keys_.delivered;
+    uint32_t before = delivered();
     pump_until(
-        clock_type::now() + event_wait, [&] { return keys_.delivered != before; }, true);
+        clock_type::now() + event_wait, [&] { return delivered() != before; }, true);
   }
 
   void wait_char() override {
@@ -153,6 +156,8 @@ class sdl_host : public host {
   }
 
  private:
+  uint32_t delivered() const { return keys_.delivered + pads_.delivered; }
+
   // Handles events as they come until the deadline, done() or a request to
   // close. Sleeps in between: on SDL's event wait for whole milliseconds,
   // then to the exact deadline, after which it looks at the events once
@@ -172,9 +177,11 @@ class sdl_host : public host {
       if (done() || plat_quit_requested()) return;
       auto now = clock_type::now();
       if (now >= deadline) return;
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+      // A held pad direction's next repeat wakes the wait as well.
+      auto wake = std::min(deadline, pads_.next_repeat());
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(wake - now);
       if (!sdl_up_) {
-        std::this_thread::sleep_until(std::min(deadline, now + wait_slice));
+        std::this_thread::sleep_until(std::min(wake, now + wait_slice));
       } else if (left.count() >= 3) {
         // SDL counts whole milliseconds and may oversleep by one: the last
         // two are slept to the exact deadline.
@@ -183,7 +190,7 @@ class sdl_host : public host {
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, ms) != 0) handle(e);
       } else {
-        std::this_thread::sleep_until(deadline);
+        std::this_thread::sleep_until(wake);
       }
     }
   }
@@ -191,6 +198,7 @@ class sdl_host : public host {
   void poll_events() {
     SDL_Event e;
     while (sdl_up_ && SDL_PollEvent(&e)) handle(e);
+    pads_.tick(clock_type::now());
     keys_.sync_text_input();
     cursor_.update(clock_type::now(), video_.fullscreen());
   }
@@ -240,6 +248,7 @@ class sdl_host : public host {
         repaint_ = true;
         break;
       default:
+        if (pads_.handle(e, clock_type::now())) break;
         switch (keys_.handle(e)) {
           case key_action::toggle_fullscreen:
             video_.toggle_fullscreen();
@@ -261,6 +270,7 @@ class sdl_host : public host {
   sdl_keys keys_;
   sdl_focus focus_;
   sdl_cursor cursor_;
+  sdl_pads pads_;
   std::vector<uint8_t> last_frame_;
   bool have_frame_ = false;
   bool repaint_ = false;
