@@ -74,18 +74,30 @@ bool pad_keys::add(int32_t id) {
   return true;
 }
 
+void pad_keys::let_go_all(pad& p) {
+  for (int b = 0; b < stick_bit; ++b)
+    if ((p.held & (1u << b)) != 0) let_go(p, b, key_of(static_cast<pad_button>(b)));
+  if (p.dir) let_go(p, stick_bit + index_of(*p.dir), *p.dir);
+  p.dir.reset();
+}
+
 void pad_keys::remove(int32_t id) {
   pad* p = id < 0 ? nullptr : find(id);
   if (p == nullptr) return;
-  for (int b = 0; b < stick_bit; ++b)
-    if ((p->held & (1u << b)) != 0) let_go(*p, b, key_of(static_cast<pad_button>(b)));
-  if (p->dir) let_go(*p, stick_bit + index_of(*p->dir), *p->dir);
+  let_go_all(*p);
   *p = pad{};
+}
+
+void pad_keys::set_away(bool away) {
+  if (away && !away_)
+    for (pad& p : pads_)
+      if (p.id >= 0) let_go_all(p);
+  away_ = away;
 }
 
 void pad_keys::button(int32_t id, pad_button b, bool down, clock::time_point now) {
   pad* p = id < 0 ? nullptr : find(id);
-  if (p == nullptr) return;
+  if (p == nullptr || away_) return;
   int bit = static_cast<int>(b);
   if (down)
     hold(*p, bit, key_of(b), now);
@@ -97,6 +109,7 @@ void pad_keys::stick(int32_t id, bool vertical, int value, clock::time_point now
   pad* p = id < 0 ? nullptr : find(id);
   if (p == nullptr) return;
   (vertical ? p->y : p->x) = value;
+  if (away_) return;
   std::optional<pad_key> dir = pad_stick::direction(p->dir, p->x, p->y);
   if (dir == p->dir) return;
   // The old direction goes first, so that the new one's make is the last

@@ -55,6 +55,10 @@ class pad_keys {
   void button(int32_t pad, pad_button b, bool down, clock::time_point now);
   // The left stick moved along one axis (SDL's range, y downwards).
   void stick(int32_t pad, bool vertical, int value, clock::time_point now);
+  // While the window is away the controls hold nothing, as the keyboard,
+  // which then types into another window: going away lets go of every key,
+  // and a control pressed meanwhile counts from its next press.
+  void set_away(bool away);
   // Delivers the repeat that is due by now, if any: one for a late call,
   // never a burst; the next stays on the repeat's own schedule.
   void tick(clock::time_point now);
@@ -76,9 +80,11 @@ class pad_keys {
   pad* find(int32_t id);
   void hold(pad& p, int bit, pad_key k, clock::time_point now);
   void let_go(pad& p, int bit, pad_key k);
+  void let_go_all(pad& p);
 
   std::array<pad, max_pads> pads_{};
   std::array<uint8_t, pad_key_count> holds_{};  // controls holding each key
+  bool away_ = false;
   std::optional<pad_key> repeating_;
   clock::time_point repeat_at_ = clock::time_point::max();
   sink out_;

@@ -226,6 +226,7 @@ class sdl_host : public host {
         break;
       case SDL_WINDOWEVENT:
         focus_.handle(e.window);
+        pads_.set_away(focus_.away());
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE:
             plat_request_quit();

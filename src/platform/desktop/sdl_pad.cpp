@@ -69,6 +69,7 @@ void sdl_pads::deliver(pad_key k, bool pressed) {
 
 void sdl_pads::open() {
   if (up_) return;
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   up_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 

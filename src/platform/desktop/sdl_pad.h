@@ -23,6 +23,8 @@ class sdl_pads {
   sdl_pads& operator=(const sdl_pads&) = delete;
 
   // Starts SDL's controller support, after SDL_Init and before SDL_Quit.
+  // SDL is told to pass on the controllers' events whatever window has the
+  // keyboard; set_away decides what counts.
   // The controllers already plugged in then announce themselves as
   // SDL_CONTROLLERDEVICEADDED events. Where SDL has no controller support
   // the game goes on with the keyboard alone.
@@ -32,6 +34,8 @@ class sdl_pads {
   void close();
   // Takes a controller event (true) or leaves the event alone (false).
   bool handle(const SDL_Event& e, clock::time_point now);
+  // Follows whether the window is away (pad_keys::set_away).
+  void set_away(bool away) { keys_.set_away(away); }
   // Delivers a held direction's repeat that is due by now.
   void tick(clock::time_point now) { keys_.tick(now); }
   // When tick has a repeat to deliver next; clock::time_point::max() for none.
