@@ -1,5 +1,5 @@
 // The desktop host: a window through SDL2, paced to a fixed 70 Hz schedule,
-// with the keyboard as raw scan codes or as typed characters.
+// with the keyboard and game controllers as raw scan codes or as typed characters.
 #include <SDL.h>
 
 #include <chrono>
