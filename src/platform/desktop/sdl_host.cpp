@@ -1,5 +1,5 @@
 // The desktop host: a window through SDL2, paced to a fixed 70 Hz schedule,
-// with the keyboard as raw scan codes or as typed characters.
+// with the keyboard and game controllers as raw scan codes or as typed characters.
 #include <SDL.h>
 
 #include <chrono>
@@ -13,6 +13,7 @@
 #include "platform/desktop/sdl_focus.h"
 #include "platform/desktop/sdl_input.h"
 #include "platform/desktop/sdl_pacer.h"
+#include "platform/desktop/sdl_pad.h"
 #include "platform/desktop/sdl_shot.h"
 #include "platform/desktop/sdl_video.h"
 #include "platform/desktop/sdl_xlost.h"
@@ -95,11 +96,13 @@ class sdl_host final : public host {
     }
     cursor_.moved(clock_type::now());
     keys_.sync_text_input();
+    pads_.open();
     return true;
   }
 
   void close_display() override {
     if (!sdl_up_) return;
+    pads_.close();
     video_.close();
     SDL_Quit();
     sdl_up_ = false;
@@ -141,9 +144,9 @@ class sdl_host final : public host {
 
   void wait_event() override {
     pacer_.waited();
-    uint32_t before = keys_.delivered;
+    uint32_t before = delivered();
     pump_until(
-        clock_type::now() + event_wait, [&] { return keys_.delivered != before; }, true);
+        clock_type::now() + event_wait, [&] { return delivered() != before; }, true);
   }
 
   void wait_char() override {
@@ -154,6 +157,8 @@ class sdl_host final : public host {
   }
 
  private:
+  uint32_t delivered() const { return keys_.delivered + pads_.delivered; }
+
   // Handles events as they come until the deadline, done() or a request to
   // close. Sleeps in between: on SDL's event wait for whole milliseconds,
   // then to the exact deadline, after which it looks at the events once
@@ -173,9 +178,11 @@ class sdl_host final : public host {
       if (done() || plat_quit_requested()) return;
       auto now = clock_type::now();
       if (now >= deadline) return;
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+      // A held pad direction's next repeat wakes the wait as well.
+      auto wake = std::min(deadline, pads_.next_repeat());
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(wake - now);
       if (!sdl_up_) {
-        std::this_thread::sleep_until(std::min(deadline, now + wait_slice));
+        std::this_thread::sleep_until(std::min(wake, now + wait_slice));
       } else if (left.count() >= 3) {
         // SDL counts whole milliseconds and may oversleep by one: the last
         // two are slept to the exact deadline.
@@ -184,7 +191,7 @@ class sdl_host final : public host {
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, ms) != 0) handle(e);
       } else {
-        std::this_thread::sleep_until(deadline);
+        std::this_thread::sleep_until(wake);
       }
     }
   }
@@ -192,6 +199,7 @@ class sdl_host final : public host {
   void poll_events() {
     SDL_Event e;
     while (sdl_up_ && SDL_PollEvent(&e)) handle(e);
+    pads_.tick(clock_type::now());
     keys_.sync_text_input();
     cursor_.update(clock_type::now(), video_.fullscreen());
   }
@@ -219,6 +227,7 @@ class sdl_host final : public host {
         break;
       case SDL_WINDOWEVENT:
         focus_.handle(e.window);
+        pads_.set_away(focus_.away());
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE:
             plat_request_quit();
@@ -241,6 +250,7 @@ class sdl_host final : public host {
         repaint_ = true;
         break;
       default:
+        if (pads_.handle(e, clock_type::now())) break;
         switch (keys_.handle(e)) {
           case key_action::toggle_fullscreen:
             video_.toggle_fullscreen();
@@ -262,6 +272,7 @@ class sdl_host final : public host {
   sdl_keys keys_;
   sdl_focus focus_;
   sdl_cursor cursor_;
+  sdl_pads pads_;
   std::vector<uint8_t> last_frame_;
   bool have_frame_ = false;
   bool repaint_ = false;

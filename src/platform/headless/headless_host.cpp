@@ -13,12 +13,13 @@
 #include "platform/headless/script.h"
 #include "platform/hosts.h"
 #include "platform/png_shot.h"
+#include "platform/typematic.h"
 
 namespace {
 
-// A held key repeats its make code after 500 ms, then every 33 ms.
-constexpr int64_t repeat_delay = 500 * ticks_per_ms;
-constexpr int64_t repeat_every = 33 * ticks_per_ms;
+// A held key repeats as a keyboard's does.
+constexpr int64_t repeat_delay = key_repeat_delay_ms * ticks_per_ms;
+constexpr int64_t repeat_every = key_repeat_every_ms * ticks_per_ms;
 constexpr int64_t never = std::numeric_limits<int64_t>::max();
 
 class headless_host : public host {
