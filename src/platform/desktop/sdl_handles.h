@@ -18,6 +18,3 @@ using renderer_handle =
     std::unique_ptr<SDL_Renderer, sdl_deleter<SDL_Renderer, SDL_DestroyRenderer>>;
 using texture_handle = std::unique_ptr<SDL_Texture, sdl_deleter<SDL_Texture, SDL_DestroyTexture>>;
 using surface_handle = std::unique_ptr<SDL_Surface, sdl_deleter<SDL_Surface, SDL_FreeSurface>>;
-using cursor_handle = std::unique_ptr<SDL_Cursor, sdl_deleter<SDL_Cursor, SDL_FreeCursor>>;
-using controller_handle =
-    std::unique_ptr<SDL_GameController, sdl_deleter<SDL_GameController, SDL_GameControllerClose>>;
