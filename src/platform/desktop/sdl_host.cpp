@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "platform/desktop/sdl_cursor.h"
@@ -260,6 +261,9 @@ class sdl_host final : public host {
   bool sdl_up_ = false;
   bool pacing_started_ = false;
 };
+
+// One host owns the window: no copy of it closes the window twice.
+static_assert(!std::is_copy_constructible_v<sdl_host> && !std::is_move_constructible_v<sdl_host>);
 
 }  // namespace
 
