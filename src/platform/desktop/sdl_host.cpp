@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "platform/desktop/sdl_cursor.h"
@@ -16,6 +16,7 @@
 #include "platform/desktop/sdl_pad.h"
 #include "platform/desktop/sdl_shot.h"
 #include "platform/desktop/sdl_video.h"
+#include "platform/desktop/sdl_wait.h"
 #include "platform/desktop/sdl_xlost.h"
 #include "platform/frame_size.h"
 #include "platform/hosts.h"
@@ -24,9 +25,6 @@ namespace {
 
 using clock_type = std::chrono::steady_clock;
 
-// Longest single wait: signals set the request to close asynchronously and
-// are only seen between waits.
-constexpr auto wait_slice = std::chrono::milliseconds(20);
 // wait_event returns after this long even when no key came.
 constexpr auto event_wait = std::chrono::milliseconds(50);
 
@@ -160,12 +158,10 @@ class sdl_host final : public host {
   uint32_t delivered() const { return keys_.delivered + pads_.delivered; }
 
   // Handles events as they come until the deadline, done() or a request to
-  // close. Sleeps in between: on SDL's event wait for whole milliseconds,
-  // then to the exact deadline, after which it looks at the events once
-  // more, so that none that came during the call is left for the next.
+  // close (see wait_until).
   template <class Done>
   void pump_until(clock_type::time_point deadline, Done done, bool may_repaint) {
-    for (;;) {
+    auto poll = [&] {
       poll_events();
       if (may_repaint && repaint_) {
         repaint_ = false;
@@ -175,25 +171,11 @@ class sdl_host final : public host {
           video_.flip();
         }
       }
-      if (done() || plat_quit_requested()) return;
-      auto now = clock_type::now();
-      if (now >= deadline) return;
-      // A held pad direction's next repeat wakes the wait as well.
-      auto wake = std::min(deadline, pads_.next_repeat());
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(wake - now);
-      if (!sdl_up_) {
-        std::this_thread::sleep_until(std::min(wake, now + wait_slice));
-      } else if (left.count() >= 3) {
-        // SDL counts whole milliseconds and may oversleep by one: the last
-        // two are slept to the exact deadline.
-        int ms =
-            static_cast<int>(std::min(left - std::chrono::milliseconds(2), wait_slice).count());
-        SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, ms) != 0) handle(e);
-      } else {
-        std::this_thread::sleep_until(wake);
-      }
-    }
+    };
+    // A held pad direction's next repeat wakes the wait as well.
+    wait_until(
+        sdl_clock{}, deadline, sdl_up_, poll, [&](const SDL_Event& e) { handle(e); },
+        [&] { return done() || plat_quit_requested(); }, [&] { return pads_.next_repeat(); });
   }
 
   void poll_events() {
@@ -279,6 +261,9 @@ class sdl_host final : public host {
   bool sdl_up_ = false;
   bool pacing_started_ = false;
 };
+
+// One host owns the window: no copy of it closes the window twice.
+static_assert(!std::is_copy_constructible_v<sdl_host> && !std::is_move_constructible_v<sdl_host>);
 
 }  // namespace
 

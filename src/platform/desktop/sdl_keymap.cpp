@@ -93,10 +93,11 @@ constexpr key_row rows[] = {
     {SDL_SCANCODE_F12, 88},
     {SDL_SCANCODE_NUMLOCKCLEAR, 69},
     {SDL_SCANCODE_SCROLLLOCK, 70},
-    // Keys whose real codes come with prefixes: the code after the prefix.
+    // Print Screen sends 224 42 224 55 (a Shift of its own, then its code):
+    // its code after the prefix. Alt+Print Screen is SysRq. Pause is not in
+    // the table: it sends its make and break codes at once (pause_codes).
     {SDL_SCANCODE_PRINTSCREEN, 55},
     {SDL_SCANCODE_SYSREQ, 84},
-    {SDL_SCANCODE_PAUSE, 69},
     // Keypad, and the separate block that sends the same codes.
     {SDL_SCANCODE_KP_7, 71},
     {SDL_SCANCODE_HOME, 71},
@@ -126,6 +127,13 @@ constexpr key_row rows[] = {
     {SDL_SCANCODE_LGUI, 91},
     {SDL_SCANCODE_RGUI, 92},
     {SDL_SCANCODE_APPLICATION, 93},
+    // The further keys of Brazilian and Japanese keyboards.
+    {SDL_SCANCODE_INTERNATIONAL1, 115},  // ABNT2 / ?, JIS Ro
+    {SDL_SCANCODE_INTERNATIONAL2, 112},  // Katakana / Hiragana
+    {SDL_SCANCODE_INTERNATIONAL3, 125},  // Yen
+    {SDL_SCANCODE_INTERNATIONAL4, 121},  // Henkan
+    {SDL_SCANCODE_INTERNATIONAL5, 123},  // Muhenkan
+    {SDL_SCANCODE_KP_COMMA, 126},        // ABNT2 keypad point
 };
 
 constexpr std::array<uint8_t, SDL_NUM_SCANCODES> build_table() {
