@@ -88,10 +88,6 @@ class sdl_host : public host {
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver != nullptr && std::strcmp(driver, "x11") == 0) watch_x_connection();
-    if (!pacing_started_) {
-      pacer_.start(clock_type::now());
-      pacing_started_ = true;
-    }
     cursor_.moved(clock_type::now());
     keys_.sync_text_input();
     return true;
@@ -112,7 +108,14 @@ class sdl_host : public host {
     std::copy(frame, frame + 64000, last_frame_.begin());
     have_frame_ = true;
     if (!sdl_up_) return;
-    clock_type::time_point slot = pacer_.next_slot(clock_type::now());
+    // The first frame goes out at once, as slot 0 of the schedule: there is
+    // no frame before it to keep its time for.
+    bool first = !pacing_started_;
+    if (first) {
+      pacer_.start(clock_type::now());
+      pacing_started_ = true;
+    }
+    clock_type::time_point slot = first ? clock_type::now() : pacer_.next_slot(clock_type::now());
     if (repaint_) video_.invalidate();  // the window lost its contents after the last frame
     video_.draw(last_frame_.data());
     repaint_ = false;
