@@ -70,12 +70,14 @@ class sdl_host : public host {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT and SIGTERM are the program's
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       std::fprintf(stderr, "gulpniks: cannot open the display: %s\n", SDL_GetError());
+      video_.close();  // ends a question to OpenGL still running
       return false;
     }
     sdl_up_ = true;
     if (invisible_driver()) {
       std::fprintf(stderr, "gulpniks: cannot open the display: SDL found only its \"%s\" driver\n",
                    SDL_GetCurrentVideoDriver());
+      video_.close();
       SDL_Quit();
       sdl_up_ = false;
       return false;
