@@ -14,7 +14,7 @@ case "${1:-test}" in
     # Any Node.js with npm will do; Debian's only where there is none.
     command -v npm >/dev/null || packages+=(nodejs npm) ;;
   *) packages=(build-essential cmake libsdl2-dev libx11-dev libstb-dev nlohmann-json3-dev
-               libgtest-dev xvfb xdotool xauth) ;;
+               libgtest-dev xvfb xdotool xauth openbox) ;;
 esac
 
 missing=()
