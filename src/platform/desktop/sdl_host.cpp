@@ -70,12 +70,14 @@ class sdl_host final : public host {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT and SIGTERM are the program's
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       std::fprintf(stderr, "gulpniks: cannot open the display: %s\n", SDL_GetError());
+      video_.close();  // ends a question to OpenGL still running
       return false;
     }
     sdl_up_ = true;
     if (invisible_driver()) {
       std::fprintf(stderr, "gulpniks: cannot open the display: SDL found only its \"%s\" driver\n",
                    SDL_GetCurrentVideoDriver());
+      video_.close();
       SDL_Quit();
       sdl_up_ = false;
       return false;
@@ -88,10 +90,6 @@ class sdl_host final : public host {
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver != nullptr && std::strcmp(driver, "x11") == 0) watch_x_connection();
-    if (!pacing_started_) {
-      pacer_.start(clock_type::now());
-      pacing_started_ = true;
-    }
     cursor_.moved(clock_type::now());
     keys_.sync_text_input();
     pads_.open();
@@ -114,7 +112,14 @@ class sdl_host final : public host {
     std::copy(frame, frame + frame_size, last_frame_.begin());
     have_frame_ = true;
     if (!sdl_up_) return;
-    clock_type::time_point slot = pacer_.next_slot(clock_type::now());
+    // The first frame goes out at once, as slot 0 of the schedule: there is
+    // no frame before it to keep its time for.
+    bool first = !pacing_started_;
+    if (first) {
+      pacer_.start(clock_type::now());
+      pacing_started_ = true;
+    }
+    clock_type::time_point slot = first ? clock_type::now() : pacer_.next_slot(clock_type::now());
     if (repaint_) video_.invalidate();  // the window lost its contents after the last frame
     video_.draw(last_frame_.data());
     repaint_ = false;

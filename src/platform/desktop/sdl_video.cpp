@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "platform/desktop/sdl_gpu.h"
 #include "platform/desktop/sdl_probe.h"
 #include "platform/frame_size.h"
 #include "platform/palette.h"
@@ -91,16 +93,32 @@ int sdl_video::scale_for_display(int scale, SDL_Point* area) const {
 }
 
 void sdl_video::choose(const plat_options& opts) {
-  software_ = opts.renderer == renderer_mode::software;
+  software_ = opts.renderer != renderer_mode::accelerated;
   gl_name_.clear();
-  if (opts.renderer == renderer_mode::automatic) {
-    gl_name_ = opengl_renderer_name();
-    software_ = gl_name_.empty() || names_software_rasteriser(gl_name_);
-  }
+  no_gpu_.clear();
+  asking_ = false;
+  if (opts.renderer != renderer_mode::automatic) return;
+  // Where no GPU can exist OpenGL is a software rasteriser: not worth a
+  // child loading it. GULPNIKS_GL_CHECK=1 asks all the same.
+  gpu_signs signs = look_for_gpu();
+  const char* force = std::getenv("GULPNIKS_GL_CHECK");
+  no_gpu_ = why_no_gpu(signs);
+  if (!no_gpu_.empty() && !(force != nullptr && std::strcmp(force, "1") == 0)) return;
+  no_gpu_.clear();
+  probe_ = start_opengl_probe(signs.x11);
+  asking_ = true;
+}
+
+void sdl_video::take_answer() {
+  if (!asking_) return;
+  asking_ = false;
+  gl_name_ = finish_opengl_probe(probe_);
+  software_ = gl_name_.empty() || names_software_rasteriser(gl_name_);
 }
 
 bool sdl_video::open(const plat_options& opts) {
   scaling_ = opts.scaling;
+  take_answer();
 
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -147,6 +165,7 @@ bool sdl_video::open(const plat_options& opts) {
     description_ = std::string(info.name != nullptr ? info.name : "?") + " renderer";
   }
   if (!gl_name_.empty()) description_ += " (OpenGL reports \"" + gl_name_ + "\")";
+  if (!no_gpu_.empty()) description_ += " (" + no_gpu_ + ")";
   full_ = true;
   SDL_ShowWindow(window_.get());
   int framed = scale_for_display(scale, &area);
@@ -191,6 +210,10 @@ void sdl_video::reset_textures() {
 }
 
 void sdl_video::close() {
+  if (asking_) {
+    asking_ = false;
+    finish_opengl_probe(probe_);
+  }
   // The textures before their renderer, the renderer before its window.
   middle_.reset();
   source_.reset();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/desktop/sdl_handles.h"
+#include "platform/desktop/sdl_probe.h"
 #include "platform/desktop/sdl_scaler.h"
 #include "platform/options.h"
 
@@ -37,8 +38,9 @@ struct sdl_video {
   // SDL must still be up when the window goes: close() before SDL_Quit.
   ~sdl_video() { close(); }
 
-  // Picks the path for opts.renderer; for auto, asks OpenGL who renders.
-  // Before SDL is initialised.
+  // Picks the path for opts.renderer; for auto, where a GPU may exist,
+  // starts asking OpenGL who renders (open takes the answer). Before SDL is
+  // initialised.
   void choose(const plat_options& opts);
   // Creates the window (hidden until it can be drawn) and what draws into
   // it. SDL's video must be initialised. False with error() set on failure.
@@ -66,6 +68,7 @@ struct sdl_video {
 
  private:
   int scale_for_display(int scale, SDL_Point* area) const;
+  void take_answer();
   bool make_renderer();
   bool make_textures();
   bool enlarge(int kx, int ky);
@@ -95,6 +98,9 @@ struct sdl_video {
   std::array<uint32_t, 256> colours_{};
   SDL_Rect changed_{};  // window area to send on the next flip
 
+  opengl_probe probe_;
+  bool asking_ = false;  // probe_ runs
+  std::string no_gpu_;   // why OpenGL was not asked, when it was not
   std::string gl_name_;
   std::string error_;
   std::string description_;
