@@ -53,19 +53,46 @@ const std::array<glyph, 256>& glyphs() {
   return table;
 }
 
+constexpr int glyph_w = 8;  // one byte a row
+
+// Each glyph row byte as 8 bytes: 0xff where its bit is set, bit 7 first.
+constexpr std::array<std::array<uint8_t, glyph_w>, 256> row_masks = [] {
+  std::array<std::array<uint8_t, glyph_w>, 256> t{};
+  for (int b = 0; b < 256; ++b)
+    for (int k = 0; k < glyph_w; ++k) t[b][k] = (b & (0x80 >> k)) ? 0xff : 0;
+  return t;
+}();
+
+// One glyph row pixel by pixel, through the frame's linear rule.
+void row_by_pixel(int16_t x, int16_t y, uint8_t bits, uint8_t colour) {
+  for (int k = 0; k < glyph_w; ++k)
+    if (bits & (0x80 >> k)) MEMPutpixel(static_cast<int16_t>(x + k), y, colour);
+}
+
 }  // namespace
 
 void gchar(uint8_t c) { std::memcpy(chr_img, glyphs()[c].data(), sizeof chr_img); }
 
 void gchardraw(int16_t x, int16_t y, uint8_t colour) {
+  // A row that lies inside the frame is written as one 8-byte blend.
+  bool columns_inside = x >= 0 && x <= frame_w - glyph_w;
+  uint64_t ink;
+  std::memset(&ink, colour, sizeof ink);
   for (int r = 0; r < 14; ++r) {
-    for (int k = 0; k < 8; ++k) {
-      uint8_t bit = static_cast<uint8_t>(0x80 >> k);
-      if (chr_img[r] & bit) {
-        MEMPutpixel(static_cast<int16_t>(x + k), static_cast<int16_t>(y + r), colour);
-        chr_img[r] &= static_cast<uint8_t>(~bit);
-      }
+    uint8_t bits = chr_img[r];
+    if (bits == 0) continue;
+    int row = y + r;
+    if (columns_inside && row >= 0 && row < frame_h) {
+      uint8_t* dst = buffer + row * frame_w + x;
+      uint64_t mask, old;
+      std::memcpy(&mask, row_masks[bits].data(), sizeof mask);
+      std::memcpy(&old, dst, sizeof old);
+      old = (old & ~mask) | (ink & mask);
+      std::memcpy(dst, &old, sizeof old);
+    } else {
+      row_by_pixel(x, static_cast<int16_t>(row), bits, colour);
     }
+    chr_img[r] = 0;  // drawing uses the glyph up
   }
 }
 

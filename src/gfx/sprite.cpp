@@ -10,10 +10,21 @@ void spr_clr() { std::memset(spr, 0, sizeof spr); }
 
 void drawsprite(int16_t x, int16_t y) {
   // No clipping of its own: off-screen pixels follow the frame's linear rule.
-  for (int i = 0; i < spr_w; ++i) {
-    for (int j = 0; j < spr_h; ++j) {
-      uint8_t c = spr[i * spr_h + j];
-      if (c != 0) MEMPutpixel(static_cast<int16_t>(x + i), static_cast<int16_t>(y + j), c);
+  // A row that lies inside the frame is written straight; the others pixel
+  // by pixel. No two pixels of the canvas share a position, so the order
+  // does not matter.
+  bool columns_inside = x >= 0 && x <= frame_w - spr_w;
+  for (int j = 0; j < spr_h; ++j) {
+    int row = y + j;
+    const uint8_t* src = spr + j;
+    if (columns_inside && row >= 0 && row < frame_h) {
+      uint8_t* dst = buffer + row * frame_w + x;
+      for (int i = 0; i < spr_w; ++i)
+        if (uint8_t c = src[i * spr_h]; c != 0) dst[i] = c;
+    } else {
+      for (int i = 0; i < spr_w; ++i)
+        if (uint8_t c = src[i * spr_h]; c != 0)
+          MEMPutpixel(static_cast<int16_t>(x + i), static_cast<int16_t>(row), c);
     }
   }
 }
