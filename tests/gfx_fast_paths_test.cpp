@@ -1,7 +1,7 @@
-// Glyphs, sprites and rectangles write whole rows where they can; here each
-// is drawn at positions all over the frame, across its edges and where the
-// 16-bit coordinates wrap, and compared byte for byte with the same shape
-// written one pixel at a time through MEMPutpixel.
+// Glyphs, sprites, rectangles and lines across or down write whole rows
+// where they can; here each is drawn at positions all over the frame, across
+// its edges and where the 16-bit coordinates wrap, and compared byte for
+// byte with the same shape written one pixel at a time through MEMPutpixel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -122,6 +122,25 @@ TEST(FastPaths, RectangleEdgesMatchPixelByPixel) {
         rect(static_cast<int16_t>(x2), static_cast<int16_t>(y2), static_cast<int16_t>(x),
              static_cast<int16_t>(y), 9);
         ASSERT_TRUE(same()) << where(x, y) << " to " << where(x2, y2);
+      }
+}
+
+TEST(FastPaths, LinesAcrossAndDownMatchPixelByPixel) {
+  for (int x : xs)
+    for (int y : ys)
+      for (int d : {0, 1, 47, 400, -1, -47, -400}) {
+        for (bool across : {true, false}) {
+          int x2 = across ? std::clamp(x + d, -32768, 32767) : x;
+          int y2 = across ? y : std::clamp(y + d, -32768, 32767);
+          start(want);
+          for (int px = std::min(x, x2); px <= std::max(x, x2); ++px)
+            for (int py = std::min(y, y2); py <= std::max(y, y2); ++py)
+              MEMPutpixel(static_cast<int16_t>(px), static_cast<int16_t>(py), 9);
+          start(got);
+          line(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x2),
+               static_cast<int16_t>(y2), 9);
+          ASSERT_TRUE(same()) << where(x, y) << " to " << where(x2, y2);
+        }
       }
 }
 

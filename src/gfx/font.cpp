@@ -69,30 +69,43 @@ void row_by_pixel(int16_t x, int16_t y, uint8_t bits, uint8_t colour) {
     if (bits & (0x80 >> k)) MEMPutpixel(static_cast<int16_t>(x + k), y, colour);
 }
 
+// One glyph row into 8 bytes of the frame: ink where its bits are set.
+void blend_row(uint8_t* dst, uint8_t bits, uint64_t ink) {
+  uint64_t mask, old;
+  std::memcpy(&mask, row_masks[bits].data(), sizeof mask);
+  std::memcpy(&old, dst, sizeof old);
+  old = (old & ~mask) | (ink & mask);
+  std::memcpy(dst, &old, sizeof old);
+}
+
 }  // namespace
 
 void gchar(uint8_t c) { std::memcpy(chr_img, glyphs()[c].data(), sizeof chr_img); }
 
 void gchardraw(int16_t x, int16_t y, uint8_t colour) {
-  // A row that lies inside the frame is written as one 8-byte blend.
-  bool columns_inside = x >= 0 && x <= frame_w - glyph_w;
+  // Rows that lie inside the frame are written as 8-byte blends, the others
+  // pixel by pixel. Drawing uses the glyph up.
+  constexpr int rows = sizeof chr_img;
   uint64_t ink;
   std::memset(&ink, colour, sizeof ink);
-  for (int r = 0; r < 14; ++r) {
+  bool columns_inside = x >= 0 && x <= frame_w - glyph_w;
+  if (columns_inside && y >= 0 && y <= frame_h - rows) {
+    uint8_t* dst = buffer + y * frame_w + x;
+    for (int r = 0; r < rows; ++r, dst += frame_w)
+      if (chr_img[r] != 0) blend_row(dst, chr_img[r], ink);
+    std::memset(chr_img, 0, sizeof chr_img);
+    return;
+  }
+  for (int r = 0; r < rows; ++r) {
     uint8_t bits = chr_img[r];
     if (bits == 0) continue;
     int row = y + r;
     if (columns_inside && row >= 0 && row < frame_h) {
-      uint8_t* dst = buffer + row * frame_w + x;
-      uint64_t mask, old;
-      std::memcpy(&mask, row_masks[bits].data(), sizeof mask);
-      std::memcpy(&old, dst, sizeof old);
-      old = (old & ~mask) | (ink & mask);
-      std::memcpy(dst, &old, sizeof old);
+      blend_row(buffer + row * frame_w + x, bits, ink);
     } else {
       row_by_pixel(x, static_cast<int16_t>(row), bits, colour);
     }
-    chr_img[r] = 0;  // drawing uses the glyph up
+    chr_img[r] = 0;
   }
 }
 

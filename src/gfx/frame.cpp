@@ -70,6 +70,15 @@ void rect_fill(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
 void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
   int dx = x2 - x1, dy = y2 - y1;
   int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+  // Across or down it is a run or a column of the same pixels.
+  if (dy == 0) {
+    run(pos(std::min(x1, x2), y1), adx + 1, colour);
+    return;
+  }
+  if (dx == 0) {
+    column(pos(x1, std::min(y1, y2)), ady + 1, colour);
+    return;
+  }
   int sx = sign(dx), sy = sign(dy);
   int x = x1, y = y1;
   put(x, y, colour);
