@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages that are missing: `deps.sh play` those
-# that building and playing need, `deps.sh` those the test suite needs too.
+# that building and playing need, `deps.sh` those the test suite and the
+# benchmarks need too.
 # Uses sudo when not run as root.
 set -euo pipefail
 
 packages=(build-essential cmake libsdl2-dev libstb-dev nlohmann-json3-dev)
 if [ "${1:-test}" != play ]; then
-  packages+=(libgtest-dev xvfb xdotool xauth)
+  packages+=(libgtest-dev libbenchmark-dev xvfb xdotool xauth)
 fi
 
 missing=()

@@ -8,5 +8,5 @@ scripts/deps.sh
 scripts/build.sh release -DGULP_TESTS=ON
 ctest --test-dir build/release --output-on-failure --no-tests=error -j "$(nproc)"
 
-scripts/build.sh sanitize -DGULP_SANITIZE=ON -DGULP_TESTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+scripts/build.sh sanitize -DGULP_SANITIZE=ON -DGULP_TESTS=ON -DGULP_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir build/sanitize --output-on-failure --no-tests=error -j "$(nproc)"
