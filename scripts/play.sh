@@ -8,7 +8,7 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 build=$repo/build/play
 log=$build/build.log
 mkdir -p "$build"
-if ! { cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGULP_TESTS=OFF -DGULP_BENCH=OFF &&
+if ! { cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGULP_TESTS=OFF &&
        cmake --build "$build" -j "$(nproc)"; } >"$log" 2>&1; then
   cat "$log" >&2
   echo "play.sh: the build failed (log: $log)" >&2
