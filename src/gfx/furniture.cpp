@@ -1,5 +1,7 @@
 #include "gfx/furniture.h"
 
+#include <cstring>
+
 #include "gfx/font.h"
 #include "gfx/frame.h"
 #include "gfx/sprite.h"
@@ -8,7 +10,10 @@
 
 int16_t menu_anim = 0;
 
-void drawgrid() {
+namespace {
+
+// The border and the cells' outlines, drawn by the primitives.
+void grid_shapes() {
   // The black border; spill past the right edge lands on black column 0.
   rect_fill(0, 0, 14, 200, 0);
   rect_fill(0, 0, 320, 14, 0);
@@ -24,6 +29,53 @@ void drawgrid() {
       rect(x + 14, y + 14, x + 61, y + 48, 7);
     }
   }
+}
+
+// The grid writes the same pixels in the same colours whatever the frame
+// holds, so it is drawn once into a picture of its own and then copied as
+// the runs of pixels it covers.
+struct grid_run {
+  uint16_t start, len;
+};
+struct grid_picture {
+  uint8_t pixels[frame_size];
+  grid_run runs[frame_size / 2 + 1];  // runs are separated by at least one pixel
+  int count = 0;
+};
+
+const grid_picture& grid() {
+  static const grid_picture* const g = [] {
+    // Drawn on two backgrounds: a pixel the grid writes comes out the same on both.
+    static grid_picture p;
+    static uint8_t other[frame_size];
+    uint8_t* shown = buffer;
+    std::memset(p.pixels, 0x55, frame_size);
+    std::memset(other, 0xaa, frame_size);
+    buffer = p.pixels;
+    grid_shapes();
+    buffer = other;
+    grid_shapes();
+    buffer = shown;
+    for (int i = 0; i < frame_size;) {
+      if (p.pixels[i] != other[i]) {
+        ++i;
+        continue;
+      }
+      int start = i;
+      while (i < frame_size && p.pixels[i] == other[i]) ++i;
+      p.runs[p.count++] = {static_cast<uint16_t>(start), static_cast<uint16_t>(i - start)};
+    }
+    return &p;
+  }();
+  return *g;
+}
+
+}  // namespace
+
+void drawgrid() {
+  const grid_picture& g = grid();
+  for (int k = 0; k < g.count; ++k)
+    std::memcpy(buffer + g.runs[k].start, g.pixels + g.runs[k].start, g.runs[k].len);
 }
 
 void draw_menu(const char* title, int8_t x, uint8_t fill, uint8_t light, uint8_t dark) {
