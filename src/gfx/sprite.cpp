@@ -14,6 +14,17 @@ void drawsprite(int16_t x, int16_t y) {
   // by pixel. No two pixels of the canvas share a position, so the order
   // does not matter.
   bool columns_inside = x >= 0 && x <= frame_w - spr_w;
+  if (columns_inside && y >= 0 && y <= frame_h - spr_h) {
+    // All inside: column by column as the canvas lies, each pixel kept or
+    // replaced without a branch.
+    uint8_t* top = buffer + y * frame_w + x;
+    for (int i = 0; i < spr_w; ++i) {
+      const uint8_t* src = spr + i * spr_h;
+      uint8_t* dst = top + i;
+      for (int j = 0; j < spr_h; ++j, dst += frame_w) *dst = src[j] != 0 ? src[j] : *dst;
+    }
+    return;
+  }
   for (int j = 0; j < spr_h; ++j) {
     int row = y + j;
     const uint8_t* src = spr + j;
