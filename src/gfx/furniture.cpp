@@ -34,8 +34,12 @@ void grid_shapes() {
 // The grid writes the same pixels in the same colours whatever the frame
 // holds, so it is drawn once into a picture of its own and then copied as
 // the runs of pixels it covers.
+// A run of up to 8 pixels is written as one 8-byte blend: keep has 0xff for
+// the bytes after it that stay as they are.
+constexpr int blend_w = 8;
 struct grid_run {
   uint16_t start, len;
+  uint64_t keep;
 };
 struct grid_picture {
   uint8_t pixels[frame_size];
@@ -63,7 +67,11 @@ const grid_picture& grid() {
       }
       int start = i;
       while (i < frame_size && p.pixels[i] == other[i]) ++i;
-      p.runs[p.count++] = {static_cast<uint16_t>(start), static_cast<uint16_t>(i - start)};
+      uint8_t keep_bytes[blend_w];
+      for (int k = 0; k < blend_w; ++k) keep_bytes[k] = k < i - start ? 0 : 0xff;
+      uint64_t keep;
+      std::memcpy(&keep, keep_bytes, sizeof keep);
+      p.runs[p.count++] = {static_cast<uint16_t>(start), static_cast<uint16_t>(i - start), keep};
     }
     return &p;
   }();
@@ -74,8 +82,18 @@ const grid_picture& grid() {
 
 void drawgrid() {
   const grid_picture& g = grid();
-  for (int k = 0; k < g.count; ++k)
-    std::memcpy(buffer + g.runs[k].start, g.pixels + g.runs[k].start, g.runs[k].len);
+  for (int k = 0; k < g.count; ++k) {
+    const grid_run& r = g.runs[k];
+    if (r.len <= blend_w && r.start <= frame_size - blend_w) {
+      uint64_t old, ink;
+      std::memcpy(&old, buffer + r.start, sizeof old);
+      std::memcpy(&ink, g.pixels + r.start, sizeof ink);
+      old = (old & r.keep) | (ink & ~r.keep);
+      std::memcpy(buffer + r.start, &old, sizeof old);
+    } else {
+      std::memcpy(buffer + r.start, g.pixels + r.start, r.len);
+    }
+  }
 }
 
 void draw_menu(const char* title, int8_t x, uint8_t fill, uint8_t light, uint8_t dark) {
