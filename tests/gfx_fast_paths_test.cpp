@@ -80,9 +80,15 @@ TEST(FastPaths, GprintfMatchesPixelByPixel) {
             MEMPutpixel(static_cast<int16_t>(pen + k), static_cast<int16_t>(y + r), 15);
     }
     start(got);
+    std::memcpy(chr_img, test_glyph, sizeof chr_img);
     gprintf(text, 250, static_cast<int16_t>(y), 15);
     ASSERT_TRUE(same()) << y;
+    for (uint8_t r : chr_img) ASSERT_EQ(r, 0) << y;  // the last glyph drawn is used up
   }
+  // Without a character to draw the current glyph stays as it was.
+  std::memcpy(chr_img, test_glyph, sizeof chr_img);
+  gprintf("\n\r", 0, 0, 15);
+  EXPECT_EQ(std::memcmp(chr_img, test_glyph, sizeof chr_img), 0);
 }
 
 TEST(FastPaths, SpriteRowsMatchPixelByPixel) {

@@ -78,13 +78,9 @@ void blend_row(uint8_t* dst, uint8_t bits, uint64_t ink) {
   std::memcpy(dst, &old, sizeof old);
 }
 
-}  // namespace
-
-void gchar(uint8_t c) { std::memcpy(chr_img, glyphs()[c].data(), sizeof chr_img); }
-
-void gchardraw(int16_t x, int16_t y, uint8_t colour) {
-  // Rows that lie inside the frame are written as 8-byte blends, the others
-  // pixel by pixel. Drawing uses the glyph up.
+// Draws the 14 rows of a glyph at (x, y): rows that lie inside the frame as
+// 8-byte blends, the others pixel by pixel.
+void draw_rows(const uint8_t* bits, int16_t x, int16_t y, uint8_t colour) {
   constexpr int rows = sizeof chr_img;
   uint64_t ink;
   std::memset(&ink, colour, sizeof ink);
@@ -92,25 +88,36 @@ void gchardraw(int16_t x, int16_t y, uint8_t colour) {
   if (columns_inside && y >= 0 && y <= frame_h - rows) {
     uint8_t* dst = buffer + y * frame_w + x;
     for (int r = 0; r < rows; ++r, dst += frame_w)
-      if (chr_img[r] != 0) blend_row(dst, chr_img[r], ink);
-    std::memset(chr_img, 0, sizeof chr_img);
+      if (bits[r] != 0) blend_row(dst, bits[r], ink);
     return;
   }
   for (int r = 0; r < rows; ++r) {
-    uint8_t bits = chr_img[r];
-    if (bits == 0) continue;
+    if (bits[r] == 0) continue;
     int row = y + r;
     if (columns_inside && row >= 0 && row < frame_h) {
-      blend_row(buffer + row * frame_w + x, bits, ink);
+      blend_row(buffer + row * frame_w + x, bits[r], ink);
     } else {
-      row_by_pixel(x, static_cast<int16_t>(row), bits, colour);
+      row_by_pixel(x, static_cast<int16_t>(row), bits[r], colour);
     }
-    chr_img[r] = 0;
   }
+}
+
+}  // namespace
+
+void gchar(uint8_t c) { std::memcpy(chr_img, glyphs()[c].data(), sizeof chr_img); }
+
+void gchardraw(int16_t x, int16_t y, uint8_t colour) {
+  // Drawing uses the glyph up.
+  draw_rows(chr_img, x, y, colour);
+  std::memset(chr_img, 0, sizeof chr_img);
 }
 
 void gprintf(const char* text, int16_t x, int16_t y, uint8_t colour) {
   if (text == nullptr) return;
+  // Each character as gchar and gchardraw would draw it, straight from the
+  // table: the current glyph ends up used up as it would.
+  const std::array<glyph, 256>& table = glyphs();
+  bool drew = false;
   int pen = x, row = y;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
     if (*p == 13) {
@@ -118,9 +125,10 @@ void gprintf(const char* text, int16_t x, int16_t y, uint8_t colour) {
     } else if (*p == 10) {
       row += 14;
     } else {
-      gchar(*p);
-      gchardraw(static_cast<int16_t>(pen), static_cast<int16_t>(row), colour);
+      draw_rows(table[*p].data(), static_cast<int16_t>(pen), static_cast<int16_t>(row), colour);
+      drew = true;
       pen += 8;
     }
   }
+  if (drew) std::memset(chr_img, 0, sizeof chr_img);
 }
