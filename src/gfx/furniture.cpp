@@ -1,6 +1,7 @@
 #include "gfx/furniture.h"
 
 #include <cstring>
+#include <vector>
 
 #include "gfx/font.h"
 #include "gfx/frame.h"
@@ -31,9 +32,6 @@ void grid_shapes() {
   }
 }
 
-// The grid writes the same pixels in the same colours whatever the frame
-// holds, so it is drawn once into a picture of its own and then copied as
-// the runs of pixels it covers.
 // A run of up to 8 pixels is written as one 8-byte blend: keep has 0xff for
 // the bytes after it that stay as they are.
 constexpr int blend_w = 8;
@@ -41,10 +39,13 @@ struct grid_run {
   uint16_t start, len;
   uint64_t keep;
 };
+
+// The grid writes the same pixels in the same colours whatever the frame
+// holds, so it is drawn once into a picture of its own and then copied as
+// the runs of pixels it covers.
 struct grid_picture {
   uint8_t pixels[frame_size];
-  grid_run runs[frame_size / 2 + 1];  // runs are separated by at least one pixel
-  int count = 0;
+  std::vector<grid_run> runs;  // made once, with the picture
 };
 
 const grid_picture& grid() {
@@ -71,7 +72,7 @@ const grid_picture& grid() {
       for (int k = 0; k < blend_w; ++k) keep_bytes[k] = k < i - start ? 0 : 0xff;
       uint64_t keep;
       std::memcpy(&keep, keep_bytes, sizeof keep);
-      p.runs[p.count++] = {static_cast<uint16_t>(start), static_cast<uint16_t>(i - start), keep};
+      p.runs.push_back({static_cast<uint16_t>(start), static_cast<uint16_t>(i - start), keep});
     }
     return &p;
   }();
@@ -82,8 +83,7 @@ const grid_picture& grid() {
 
 void drawgrid() {
   const grid_picture& g = grid();
-  for (int k = 0; k < g.count; ++k) {
-    const grid_run& r = g.runs[k];
+  for (const grid_run& r : g.runs) {
     if (r.len <= blend_w && r.start <= frame_size - blend_w) {
       uint64_t old, ink;
       std::memcpy(&old, buffer + r.start, sizeof old);
