@@ -92,21 +92,26 @@ TEST(FastPaths, GprintfMatchesPixelByPixel) {
 }
 
 TEST(FastPaths, SpriteRowsMatchPixelByPixel) {
-  // Every colour, with transparent pixels scattered through rows and columns.
-  for (int i = 0; i < spr_w; ++i)
-    for (int j = 0; j < spr_h; ++j)
-      spr[i * spr_h + j] = static_cast<uint8_t>((i * 31 + j * 17) % 7 * 37);
-  for (int x : xs)
-    for (int y : ys) {
-      start(want);
-      for (int i = 0; i < spr_w; ++i)
-        for (int j = 0; j < spr_h; ++j)
-          if (uint8_t c = spr[i * spr_h + j]; c != 0)
-            MEMPutpixel(static_cast<int16_t>(x + i), static_cast<int16_t>(y + j), c);
-      start(got);
-      drawsprite(static_cast<int16_t>(x), static_cast<int16_t>(y));
-      ASSERT_TRUE(same()) << where(x, y);
-    }
+  // Every colour, with transparent pixels scattered through rows and columns;
+  // then a sparse canvas, where most runs of 8 rows in a column are empty.
+  for (bool sparse : {false, true}) {
+    for (int i = 0; i < spr_w; ++i)
+      for (int j = 0; j < spr_h; ++j)
+        spr[i * spr_h + j] = sparse
+                                 ? ((i * 7 + j * 3) % 23 == 0 ? static_cast<uint8_t>(i + j + 1) : 0)
+                                 : static_cast<uint8_t>((i * 31 + j * 17) % 7 * 37);
+    for (int x : xs)
+      for (int y : ys) {
+        start(want);
+        for (int i = 0; i < spr_w; ++i)
+          for (int j = 0; j < spr_h; ++j)
+            if (uint8_t c = spr[i * spr_h + j]; c != 0)
+              MEMPutpixel(static_cast<int16_t>(x + i), static_cast<int16_t>(y + j), c);
+        start(got);
+        drawsprite(static_cast<int16_t>(x), static_cast<int16_t>(y));
+        ASSERT_TRUE(same()) << where(x, y) << (sparse ? " sparse" : "");
+      }
+  }
 }
 
 TEST(FastPaths, RectangleEdgesMatchPixelByPixel) {

@@ -15,13 +15,24 @@ void drawsprite(int16_t x, int16_t y) {
   // does not matter.
   bool columns_inside = x >= 0 && x <= frame_w - spr_w;
   if (columns_inside && y >= 0 && y <= frame_h - spr_h) {
-    // All inside: column by column as the canvas lies, each pixel kept or
-    // replaced without a branch.
+    // All inside: column by column as the canvas lies, in groups of 8 rows
+    // (the last group overlaps the one before it, which writes the same
+    // pixels again); a group without a pixel is skipped, the others are
+    // kept or replaced pixel by pixel without a branch.
+    constexpr int group = 8;
+    constexpr int starts[] = {0, 8, 16, spr_h - group};
+    static_assert(spr_h - group <= 3 * group && spr_h - group >= 2 * group);
     uint8_t* top = buffer + y * frame_w + x;
     for (int i = 0; i < spr_w; ++i) {
-      const uint8_t* src = spr + i * spr_h;
-      uint8_t* dst = top + i;
-      for (int j = 0; j < spr_h; ++j, dst += frame_w) *dst = src[j] != 0 ? src[j] : *dst;
+      const uint8_t* column = spr + i * spr_h;
+      for (int j0 : starts) {
+        const uint8_t* src = column + j0;
+        uint64_t any;
+        std::memcpy(&any, src, sizeof any);
+        if (any == 0) continue;
+        uint8_t* dst = top + j0 * frame_w + i;
+        for (int j = 0; j < group; ++j, dst += frame_w) *dst = src[j] != 0 ? src[j] : *dst;
+      }
     }
     return;
   }
