@@ -6,6 +6,7 @@
 #include "game/state.h"
 #include "gfx/font.h"
 #include "gfx/furniture.h"
+#include "gfx/pitch.h"
 #include "puzzle/board.h"
 
 void draw_status() {
@@ -23,8 +24,10 @@ void draw_status() {
       std::memset(text, ' ', pad);
       std::memcpy(text + pad, e.text, len);
       text[pad + len] = '\0';
-      gprintf(text, static_cast<int16_t>(47 * c + 20), static_cast<int16_t>(34 * r + 25), 8);
-      gprintf(text, static_cast<int16_t>(47 * c + 19), static_cast<int16_t>(34 * r + 24), 15);
+      gprintf(text, static_cast<int16_t>(board_pitch_x * c + 20),
+              static_cast<int16_t>(board_pitch_y * r + 25), 8);
+      gprintf(text, static_cast<int16_t>(board_pitch_x * c + 19),
+              static_cast<int16_t>(board_pitch_y * r + 24), 15);
     }
   gprintf(rule_title, 110, 1, 15);
   std::snprintf(text, sizeof text, "Level: %d", level);

@@ -1,5 +1,5 @@
 // The desktop host: a window through SDL2, paced to a fixed 70 Hz schedule,
-// with the keyboard as raw scan codes or as typed characters.
+// with the keyboard and game controllers as raw scan codes or as typed characters.
 #include <SDL.h>
 
 #include <chrono>
@@ -13,9 +13,11 @@
 #include "platform/desktop/sdl_focus.h"
 #include "platform/desktop/sdl_input.h"
 #include "platform/desktop/sdl_pacer.h"
+#include "platform/desktop/sdl_pad.h"
 #include "platform/desktop/sdl_shot.h"
 #include "platform/desktop/sdl_video.h"
 #include "platform/desktop/sdl_xlost.h"
+#include "platform/frame_size.h"
 #include "platform/hosts.h"
 
 namespace {
@@ -54,9 +56,9 @@ bool invisible_driver() {
   return d != nullptr && (std::strcmp(d, "offscreen") == 0 || std::strcmp(d, "dummy") == 0);
 }
 
-class sdl_host : public host {
+class sdl_host final : public host {
  public:
-  explicit sdl_host(const plat_options& opts) : opts_(opts), last_frame_(64000, 0) {}
+  explicit sdl_host(const plat_options& opts) : opts_(opts), last_frame_(frame_size, 0) {}
   ~sdl_host() override { close_display(); }
 
   bool open_display() override {
@@ -94,11 +96,13 @@ class sdl_host : public host {
     }
     cursor_.moved(clock_type::now());
     keys_.sync_text_input();
+    pads_.open();
     return true;
   }
 
   void close_display() override {
     if (!sdl_up_) return;
+    pads_.close();
     video_.close();
     SDL_Quit();
     sdl_up_ = false;
@@ -109,7 +113,7 @@ class sdl_host : public host {
   }
 
   void present(const uint8_t* frame) override {
-    std::copy(frame, frame + 64000, last_frame_.begin());
+    std::copy(frame, frame + frame_size, last_frame_.begin());
     have_frame_ = true;
     if (!sdl_up_) return;
     clock_type::time_point slot = pacer_.next_slot(clock_type::now());
@@ -140,9 +144,9 @@ class sdl_host : public host {
 
   void wait_event() override {
     pacer_.waited();
-    uint32_t before = keys_.delivered;
+    uint32_t before = delivered();
     pump_until(
-        clock_type::now() + event_wait, [&] { return keys_.delivered != before; }, true);
+        clock_type::now() + event_wait, [&] { return delivered() != before; }, true);
   }
 
   void wait_char() override {
@@ -153,6 +157,8 @@ class sdl_host : public host {
   }
 
  private:
+  uint32_t delivered() const { return keys_.delivered + pads_.delivered; }
+
   // Handles events as they come until the deadline, done() or a request to
   // close. Sleeps in between: on SDL's event wait for whole milliseconds,
   // then to the exact deadline, after which it looks at the events once
@@ -172,9 +178,11 @@ class sdl_host : public host {
       if (done() || plat_quit_requested()) return;
       auto now = clock_type::now();
       if (now >= deadline) return;
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+      // A held pad direction's next repeat wakes the wait as well.
+      auto wake = std::min(deadline, pads_.next_repeat());
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(wake - now);
       if (!sdl_up_) {
-        std::this_thread::sleep_until(std::min(deadline, now + wait_slice));
+        std::this_thread::sleep_until(std::min(wake, now + wait_slice));
       } else if (left.count() >= 3) {
         // SDL counts whole milliseconds and may oversleep by one: the last
         // two are slept to the exact deadline.
@@ -183,7 +191,7 @@ class sdl_host : public host {
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, ms) != 0) handle(e);
       } else {
-        std::this_thread::sleep_until(deadline);
+        std::this_thread::sleep_until(wake);
       }
     }
   }
@@ -191,6 +199,7 @@ class sdl_host : public host {
   void poll_events() {
     SDL_Event e;
     while (sdl_up_ && SDL_PollEvent(&e)) handle(e);
+    pads_.tick(clock_type::now());
     keys_.sync_text_input();
     cursor_.update(clock_type::now(), video_.fullscreen());
   }
@@ -218,6 +227,7 @@ class sdl_host : public host {
         break;
       case SDL_WINDOWEVENT:
         focus_.handle(e.window);
+        pads_.set_away(focus_.away());
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE:
             plat_request_quit();
@@ -240,6 +250,7 @@ class sdl_host : public host {
         repaint_ = true;
         break;
       default:
+        if (pads_.handle(e, clock_type::now())) break;
         switch (keys_.handle(e)) {
           case key_action::toggle_fullscreen:
             video_.toggle_fullscreen();
@@ -261,6 +272,7 @@ class sdl_host : public host {
   sdl_keys keys_;
   sdl_focus focus_;
   sdl_cursor cursor_;
+  sdl_pads pads_;
   std::vector<uint8_t> last_frame_;
   bool have_frame_ = false;
   bool repaint_ = false;

@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "platform/desktop/sdl_probe.h"
+#include "platform/frame_size.h"
 #include "platform/palette.h"
 
 namespace {
 
-constexpr int frame_w = 320, frame_h = 200;
 // The window's size at scale 1: the picture at 4:3.
 constexpr int window_w = 320, window_h = 240;
 constexpr char title[] = "Gulpniks Tribute";
