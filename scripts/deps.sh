@@ -3,8 +3,8 @@
 # that building and playing need, `deps.sh web` those that building the web
 # page needs, `deps.sh web-test` those the browser tests need too, `deps.sh
 # package` those that building and checking the Debian package need, `deps.sh`
-# those the test suite needs too (the package's among them). Uses sudo when
-# not run as root.
+# those the test suite and the benchmarks need too (the package's among
+# them). Uses sudo when not run as root.
 set -euo pipefail
 
 case "${1:-test}" in
@@ -19,7 +19,7 @@ case "${1:-test}" in
     # Any Node.js with npm will do; Debian's only where there is none.
     command -v npm >/dev/null || packages+=(nodejs npm) ;;
   *) packages=(build-essential cmake libsdl2-dev libx11-dev libstb-dev nlohmann-json3-dev
-               libgtest-dev xvfb xdotool xauth clang-format clang-tidy
+               libgtest-dev libbenchmark-dev xvfb xdotool xauth clang-format clang-tidy
                dpkg-dev file desktop-file-utils man-db groff-base openbox) ;;
 esac
 

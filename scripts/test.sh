@@ -3,12 +3,14 @@
 # released, and with AddressSanitizer and UndefinedBehaviorSanitizer; then
 # the Debian package's checks and the browser tests of the web page. The
 # program's own code must build without a warning and pass scripts/lint.sh
-# (format and clang-tidy).
+# (format and clang-tidy). The release build compiles the benchmarks too
+# (scripts/bench.sh runs them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 
-scripts/build.sh release -DGULP_TESTS=ON -DGULP_WERROR=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+scripts/build.sh release -DGULP_TESTS=ON -DGULP_WERROR=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+  -DGULP_BENCH=ON
 scripts/lint.sh build/release
 ctest --test-dir build/release --output-on-failure --no-tests=error -j "$(nproc)"
 

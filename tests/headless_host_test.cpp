@@ -192,6 +192,29 @@ TEST_F(HeadlessHost, ShotWritesTheFrameLastPresented) {
   }
 }
 
+// The game may draw the next frame and then delay or wait long enough to
+// reach a shot far ahead: the shot still shows the frame presented last.
+TEST_F(HeadlessHost, ShotFarAheadShowsTheFramePresentedLast) {
+  std::fill(frame.begin(), frame.end(), 5);
+  ASSERT_TRUE(write_frame_png(path("want.png"), frame.data()));
+  for (bool by_delay : {true, false}) {
+    fresh();
+    std::filesystem::remove(path("late.png"));
+    ASSERT_TRUE(start("wait 300\nshot " + path("late.png") + "\nwait 1"));
+    for (uint8_t v : {4, 5}) {
+      std::fill(frame.begin(), frame.end(), v);
+      plat_present(frame.data());
+    }
+    std::fill(frame.begin(), frame.end(), 6);  // drawn, not shown
+    if (by_delay) {
+      plat_delay(10000);
+    } else {
+      plat_wait_event();
+    }
+    EXPECT_EQ(slurp(path("late.png")), slurp(path("want.png"))) << by_delay;
+  }
+}
+
 TEST_F(HeadlessHost, StatePrintsTheGameStateAsOneLine) {
   ASSERT_TRUE(start("state\nwait 2\nstate\nwait 1"));
   testing::internal::CaptureStdout();

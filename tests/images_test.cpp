@@ -129,6 +129,18 @@ TEST(EnemyImages, SideViewsDifferFromTheFront) {
   }
 }
 
+// The kept copies give each image's own canvas, over any canvas before, in
+// any order of calls.
+TEST(EnemyImages, LoadSkarbitGivesTheLoadersCanvas) {
+  for (int n : {15, 1, 8, 2, 14, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 1}) {
+    load(n);
+    std::vector<uint8_t> want(spr, spr + sizeof spr);
+    std::memset(spr, 0xAB, sizeof spr);
+    load_skarbit(n);
+    EXPECT_EQ(std::vector<uint8_t>(spr, spr + sizeof spr), want) << "image " << n;
+  }
+}
+
 TEST(EnemyImages, OnlyNumbersOneToFifteenHaveLoaders) {
   EXPECT_EQ(skarbit_image(0), nullptr);
   EXPECT_EQ(skarbit_image(16), nullptr);

@@ -1,6 +1,7 @@
 // Loading the enemy pictures into the sprite canvas, and the loaders by number.
 #include "enemies/images.h"
 
+#include <array>
 #include <cstring>
 
 #include "enemies/images_table.h"
@@ -39,4 +40,17 @@ image_loader skarbit_image(int n) {
   };
   if (n < 1 || n > 15) return nullptr;
   return loaders[n - 1];
+}
+
+void load_skarbit(int n) {
+  using canvas = std::array<uint8_t, sizeof spr>;
+  static const std::array<canvas, 15> kept = [] {
+    std::array<canvas, 15> t{};
+    for (int k = 1; k <= 15; ++k) {
+      skarbit_image(k)();
+      std::memcpy(t[k - 1].data(), spr, sizeof spr);
+    }
+    return t;
+  }();
+  if (n >= 1 && n <= 15) std::memcpy(spr, kept[n - 1].data(), sizeof spr);
 }

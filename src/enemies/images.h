@@ -20,3 +20,6 @@ void skarbit_15();
 // skarbit_1 .. skarbit_15 by number (1..15); nullptr outside.
 using image_loader = void (*)();
 image_loader skarbit_image(int n);
+// Puts image n (1..15) on the sprite canvas as skarbit_image(n) would, from
+// a copy of each canvas made on the first call.
+void load_skarbit(int n);

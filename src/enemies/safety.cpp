@@ -1,6 +1,8 @@
 // The two safety grids: their countdown, placement, lifetime and outline.
 #include "enemies/safety.h"
 
+#include <array>
+#include <cstring>
 #include <initializer_list>
 
 #include "gfx/pitch.h"
@@ -71,12 +73,18 @@ void place_if_due(box_rec& b, int threshold) {
 }  // namespace
 
 void draw_safe() {
-  spr_clr();
-  int r = outline_row;
-  for (const char* line : outline) {
-    for (int c = 0; line[c] != '\0'; ++c) spr[(outline_col + c) * spr_h + r] = colour_of(line[c]);
-    ++r;
-  }
+  // The outline never changes: it is laid out on a canvas of its own once,
+  // and copied from there.
+  static const std::array<uint8_t, sizeof spr> canvas = [] {
+    std::array<uint8_t, sizeof spr> c{};
+    int r = outline_row;
+    for (const char* line : outline) {
+      for (int k = 0; line[k] != '\0'; ++k) c[(outline_col + k) * spr_h + r] = colour_of(line[k]);
+      ++r;
+    }
+    return c;
+  }();
+  std::memcpy(spr, canvas.data(), sizeof spr);
 }
 
 void safety_box() {

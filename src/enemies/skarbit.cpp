@@ -130,7 +130,7 @@ void display_skarbit() {
   const bool drawn = known_kind(s.kind);
   if (drawn) {
     const int first = 3 * s.kind - 2;
-    skarbit_image(s.xoff == 0 ? first : s.xoff > 0 ? first + 1 : first + 2)();
+    load_skarbit(s.xoff == 0 ? first : s.xoff > 0 ? first + 1 : first + 2);
   }
   if (s.state == 1 || s.state == 2) {
     if (drawn) {

@@ -12,13 +12,18 @@
 void draw_status() {
   drawgrid();
   char text[24];
+  static_assert(sizeof text > 2 + sizeof board[0][0].text);
   for (int c = 0; c < board_cols; ++c)
     for (int r = 0; r < board_rows; ++r) {
       const cell& e = board[c][r];
       if (e.key == 0) continue;
+      // Short entries are padded towards the cell's middle: two spaces
+      // before one character, one before two or three.
       size_t len = strnlen(e.text, sizeof e.text);
-      const char* pad = len == 1 ? "  " : len <= 3 ? " " : "";
-      std::snprintf(text, sizeof text, "%s%.*s", pad, static_cast<int>(len), e.text);
+      size_t pad = len == 1 ? 2 : len <= 3 ? 1 : 0;
+      std::memset(text, ' ', pad);
+      std::memcpy(text + pad, e.text, len);
+      text[pad + len] = '\0';
       gprintf(text, static_cast<int16_t>(board_pitch_x * c + 20),
               static_cast<int16_t>(board_pitch_y * r + 25), 8);
       gprintf(text, static_cast<int16_t>(board_pitch_x * c + 19),

@@ -1,5 +1,8 @@
 #include "gfx/furniture.h"
 
+#include <cstring>
+#include <vector>
+
 #include "gfx/font.h"
 #include "gfx/frame.h"
 #include "gfx/pitch.h"
@@ -9,7 +12,10 @@
 
 int16_t menu_anim = 0;
 
-void drawgrid() {
+namespace {
+
+// The border and the cells' outlines, drawn by the primitives.
+void grid_shapes() {
   // The black border; spill past the right edge lands on black column 0.
   rect_fill(0, 0, 14, 200, 0);
   rect_fill(0, 0, 320, 14, 0);
@@ -24,6 +30,70 @@ void drawgrid() {
       rect(x + 16, y + 16, x + 63, y + 50, 1);
       rect(x + 15, y + 15, x + 62, y + 49, 9);
       rect(x + 14, y + 14, x + 61, y + 48, 7);
+    }
+  }
+}
+
+// A run of up to 8 pixels is written as one 8-byte blend: keep has 0xff for
+// the bytes after it that stay as they are.
+constexpr int blend_w = 8;
+struct grid_run {
+  uint16_t start, len;
+  uint64_t keep;
+};
+
+// The grid writes the same pixels in the same colours whatever the frame
+// holds, so it is drawn once into a picture of its own and then copied as
+// the runs of pixels it covers.
+struct grid_picture {
+  uint8_t pixels[frame_size];
+  std::vector<grid_run> runs;  // made once, with the picture
+};
+
+const grid_picture& grid() {
+  static const grid_picture* const g = [] {
+    // Drawn on two backgrounds: a pixel the grid writes comes out the same on both.
+    static grid_picture p;
+    static uint8_t other[frame_size];
+    uint8_t* shown = buffer;
+    std::memset(p.pixels, 0x55, frame_size);
+    std::memset(other, 0xaa, frame_size);
+    buffer = p.pixels;
+    grid_shapes();
+    buffer = other;
+    grid_shapes();
+    buffer = shown;
+    for (int i = 0; i < frame_size;) {
+      if (p.pixels[i] != other[i]) {
+        ++i;
+        continue;
+      }
+      int start = i;
+      while (i < frame_size && p.pixels[i] == other[i]) ++i;
+      uint8_t keep_bytes[blend_w];
+      for (int k = 0; k < blend_w; ++k) keep_bytes[k] = k < i - start ? 0 : 0xff;
+      uint64_t keep;
+      std::memcpy(&keep, keep_bytes, sizeof keep);
+      p.runs.push_back({static_cast<uint16_t>(start), static_cast<uint16_t>(i - start), keep});
+    }
+    return &p;
+  }();
+  return *g;
+}
+
+}  // namespace
+
+void drawgrid() {
+  const grid_picture& g = grid();
+  for (const grid_run& r : g.runs) {
+    if (r.len <= blend_w && r.start <= frame_size - blend_w) {
+      uint64_t old, ink;
+      std::memcpy(&old, buffer + r.start, sizeof old);
+      std::memcpy(&ink, g.pixels + r.start, sizeof ink);
+      old = (old & r.keep) | (ink & ~r.keep);
+      std::memcpy(buffer + r.start, &old, sizeof old);
+    } else {
+      std::memcpy(buffer + r.start, g.pixels + r.start, r.len);
     }
   }
 }

@@ -1,7 +1,9 @@
 // The player creature's four pictures, one string per canvas row.
 // g green body, o white eyes, d dark green shading, k darkest green corners,
 // '.' transparent.
+#include <array>
 #include <cstddef>
+#include <cstring>
 
 #include "gfx/sprite.h"
 
@@ -89,35 +91,45 @@ void paint(const char* const (&rows)[N], int first_row) {
   }
 }
 
-}  // namespace
-
-void spr_dat() {
+// Image n (0..3) painted onto the canvas step by step.
+void paint_image(int n) {
   spr_clr();
   paint(standing, 6);
-}
-
-void spr_dat2() {
-  spr_dat();
-  paint(step_legs, 21);
-}
-
-void spr_dat3() {
-  spr_dat2();
-  // Mirror about the canvas's middle: column i takes column 41 - i, and
-  // column 0 stays transparent.
-  for (int i = 1; i <= 20; ++i) {
-    for (int j = 0; j < spr_h; ++j) {
-      uint8_t& a = spr[i * spr_h + j];
-      uint8_t& b = spr[(41 - i) * spr_h + j];
-      uint8_t t = a;
-      a = b;
-      b = t;
+  if (n == 1 || n == 2) paint(step_legs, 21);
+  if (n == 2) {
+    // Mirror about the canvas's middle: column i takes column 41 - i, and
+    // column 0 stays transparent.
+    for (int i = 1; i <= 20; ++i) {
+      for (int j = 0; j < spr_h; ++j) {
+        uint8_t& a = spr[i * spr_h + j];
+        uint8_t& b = spr[(41 - i) * spr_h + j];
+        uint8_t t = a;
+        a = b;
+        b = t;
+      }
     }
+    for (int j = 0; j < spr_h; ++j) spr[j] = 0;
   }
-  for (int j = 0; j < spr_h; ++j) spr[j] = 0;
+  if (n == 3) paint(open_jaw, 14);
 }
 
-void spr_dat4() {
-  spr_dat();
-  paint(open_jaw, 14);
+// Image n on the canvas, copied from the canvas painted on the first call.
+void show_image(int n) {
+  using canvas = std::array<uint8_t, sizeof spr>;
+  static const std::array<canvas, 4> kept = [] {
+    std::array<canvas, 4> t{};
+    for (int k = 0; k < 4; ++k) {
+      paint_image(k);
+      std::memcpy(t[k].data(), spr, sizeof spr);
+    }
+    return t;
+  }();
+  std::memcpy(spr, kept[n].data(), sizeof spr);
 }
+
+}  // namespace
+
+void spr_dat() { show_image(0); }
+void spr_dat2() { show_image(1); }
+void spr_dat3() { show_image(2); }
+void spr_dat4() { show_image(3); }

@@ -24,14 +24,20 @@ constexpr int64_t never = std::numeric_limits<int64_t>::max();
 
 class headless_host : public host {
  public:
-  headless_host(script_timeline tl, const headless_outputs& out) : tl_(std::move(tl)), out_(out) {}
+  headless_host(script_timeline tl, const headless_outputs& out) : tl_(std::move(tl)), out_(out) {
+    for (size_t i = 0; i < tl_.steps.size(); ++i)
+      if (tl_.steps[i].kind == step_kind::shot) shots_end_ = i + 1;
+  }
 
   bool open_display() override { return true; }
   void close_display() override {}
 
   void present(const uint8_t* frame) override {
     clock_ = (clock_ / ticks_per_frame + 1) * ticks_per_frame;
-    std::copy(frame, frame + frame_size, frame_.begin());
+    // Only a shot looks at the frame once the game draws on, and the game
+    // may draw before a delay or a wait that reaches it: so every frame is
+    // kept while a shot is still to come, and none after the last one.
+    if (next_ < shots_end_) std::copy(frame, frame + frame_size, frame_.begin());
     run_due();
   }
 
@@ -67,7 +73,8 @@ class headless_host : public host {
  private:
   script_timeline tl_;
   headless_outputs out_;
-  size_t next_ = 0;  // the first step not yet done
+  size_t next_ = 0;       // the first step not yet done
+  size_t shots_end_ = 0;  // one past the last shot step (0 without shots)
   int64_t clock_ = 0;
   std::vector<uint8_t> frame_ = std::vector<uint8_t>(frame_size, 0);
   // The key that repeats (the one pressed last, while it is held).
