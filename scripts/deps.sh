@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(build-essential cmake libsdl2-dev libstb-dev nlohmann-json3-dev)
 if [ "${1:-test}" != play ]; then
-  packages+=(libgtest-dev xvfb xdotool xauth)
+  packages+=(libgtest-dev xvfb xdotool xauth clang-14 libclang-rt-14-dev)
 fi
 
 missing=()

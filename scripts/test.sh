@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs the whole test suite twice: as
-# released, and with AddressSanitizer and UndefinedBehaviorSanitizer.
+# released, and with AddressSanitizer and UndefinedBehaviorSanitizer; then a
+# short soak of the sanitized game and a fixed number of inputs for each fuzz
+# target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -10,3 +12,6 @@ ctest --test-dir build/release --output-on-failure --no-tests=error -j "$(nproc)
 
 scripts/build.sh sanitize -DGULP_SANITIZE=ON -DGULP_TESTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir build/sanitize --output-on-failure --no-tests=error -j "$(nproc)"
+
+scripts/soak.sh sanitize 100000
+scripts/fuzz.sh
