@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages that are missing: `deps.sh play` those
-# that building and playing need, `deps.sh` those the test suite needs too.
-# Uses sudo when not run as root.
+# that building and playing need, `deps.sh web` those that building the web
+# page needs, `deps.sh web-test` those the browser tests need too, `deps.sh`
+# those the test suite needs too. Uses sudo when not run as root.
 set -euo pipefail
 
-packages=(build-essential cmake libsdl2-dev libstb-dev nlohmann-json3-dev)
-if [ "${1:-test}" != play ]; then
-  packages+=(libgtest-dev xvfb xdotool xauth clang-14 libclang-rt-14-dev)
-fi
+case "${1:-test}" in
+  play) packages=(build-essential cmake libsdl2-dev libx11-dev libstb-dev nlohmann-json3-dev) ;;
+  web) packages=(cmake emscripten libstb-dev nlohmann-json3-dev python3) ;;
+  web-test)
+    packages=(build-essential cmake libsdl2-dev libx11-dev libstb-dev nlohmann-json3-dev emscripten
+              python3 chromium)
+    # Any Node.js with npm will do; Debian's only where there is none.
+    command -v npm >/dev/null || packages+=(nodejs npm) ;;
+  *) packages=(build-essential cmake libsdl2-dev libx11-dev libstb-dev nlohmann-json3-dev
+               libgtest-dev xvfb xdotool xauth clang-14 libclang-rt-14-dev) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

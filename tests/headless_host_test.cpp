@@ -201,6 +201,41 @@ TEST_F(HeadlessHost, StatePrintsTheGameStateAsOneLine) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "{}\n{\"level\": 3}\n");
 }
 
+// The page's test mode: shots go to a callback as PNG bytes equal to the
+// file's, state lines to a callback as well as to standard output.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> kept_shots;
+std::vector<std::string> kept_states;
+
+TEST_F(HeadlessHost, OutputsCanGoToCallbacks) {
+  kept_shots.clear();
+  kept_states.clear();
+  headless_outputs out;
+  out.shot = [](const std::string& file, const uint8_t* f) {
+    kept_shots.emplace_back(file, frame_png(f));
+    return file != "refused.png";
+  };
+  out.state = [](const std::string& line) { kept_states.push_back(line); };
+  h = make_headless_host("wait 1\nshot a.png\nstate\nshot refused.png\nwait 1", "test", out);
+  ASSERT_NE(h, nullptr);
+  plat_use_host(h.get());
+  plat_set_state_source([] { return std::string("{\"level\":\n3}"); });
+  std::fill(frame.begin(), frame.end(), 40);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  plat_present(frame.data());
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "{\"level\": 3}\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "gulpniks: cannot write screenshot refused.png\n");
+  EXPECT_EQ(kept_states, std::vector<std::string>{"{\"level\": 3}"});
+  ASSERT_EQ(kept_shots.size(), 2u);
+  EXPECT_EQ(kept_shots[0].first, "a.png");
+  ASSERT_TRUE(write_frame_png(path("want.png"), frame.data()));
+  std::string want = slurp(path("want.png"));
+  EXPECT_EQ(std::string(kept_shots[0].second.begin(), kept_shots[0].second.end()), want);
+  EXPECT_FALSE(std::filesystem::exists("a.png"));
+  EXPECT_EQ(h->finish(), 1);  // the refused shot fails the run as a file would
+}
+
 TEST_F(HeadlessHost, BadScriptsStopBeforeTheStart) {
   const std::pair<const char*, const char*> cases[] = {
       {"wait 1\n\n# fine so far\njump 3", ":4: unknown command 'jump'"},

@@ -35,6 +35,8 @@ TEST(KeyRouting, ScanCodesWithASinkCharactersWithout) {
       {"a key without a character", false, 72, true, -1, {}, {0, 72}, true},
       {"text without a PC key", false, 0, true, 'e', {}, {'e'}, true},
       {"a release types nothing", false, 30, false, 'a', {}, {}, false},
+      {"a key whose text comes apart", false, 30, true, key_types_nothing, {}, {}, false},
+      {"which the sink still gets", true, 30, true, key_types_nothing, {30}, {}, true},
       {"nothing at all", false, 0, true, -1, {}, {}, false},
   };
   for (const auto& c : cases) {

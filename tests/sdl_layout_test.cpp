@@ -35,4 +35,20 @@ TEST(Layout, PictureRectangleAndMultiples) {
   }
 }
 
+TEST(Layout, WindowScaleFitsTheScreen) {
+  const struct {
+    int scale, w, h, fits;
+  } cases[] = {
+      {5, 1280, 1024, 4},  // 1600 x 1200 would not fit; 1280 x 960 does
+      {3, 1920, 1080, 3},  // the default where it fits
+      {3, 1024, 600, 2},   // the default on a small screen: 640 x 480
+      {4, 1280, 960, 4},   // exactly the screen
+      {4, 1279, 960, 3},  {16, 3840, 2160, 9}, {3, 300, 200, 1},  // never below 1
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.scale << " on " << c.w << "x" << c.h);
+    EXPECT_EQ(fitting_scale(c.scale, c.w, c.h), c.fits);
+  }
+}
+
 }  // namespace

@@ -45,6 +45,10 @@ struct host {
   // Returns once the character queue holds something or closing has been
   // asked for; it may block for as long as no key comes.
   virtual void wait_char() = 0;
+  // The score store, as plat_load_scores and plat_save_scores describe it;
+  // the score file unless the host keeps the scores elsewhere.
+  virtual score_status load_scores(uint8_t* data, size_t cap, size_t* size);
+  virtual bool save_scores(size_t cap, score_update update);
   // Called once after the game has ended and closed the display. Returns
   // the exit status the host's own work calls for (0 when it all went
   // well), having said on standard error what failed.
@@ -55,13 +59,17 @@ struct host {
 void plat_use_host(host* h);
 
 // One key event as a host sees it (a press, a repeat or a release of the PC
-// key with set-1 make code `make`, typing character `ch` or -1 for none),
-// routed as the game expects: while a key sink is installed, the make code
-// on a press and make + 128 on a release; otherwise a press gives its
-// character to the console input, or 0 and then the make code for a key
-// that types none, and a release gives nothing. make 0 (a key the PC did not
-// have) never reaches the sink. True when anything was delivered.
+// key with set-1 make code `make`, typing character `ch`), routed as the
+// game expects: while a key sink is installed, the make code on a press and
+// make + 128 on a release; otherwise a press gives its character to the
+// console input, or 0 and then the make code for a key that types none
+// (ch -1), or nothing (ch key_types_nothing), and a release gives nothing.
+// make 0 (a key the PC did not have) never reaches the sink. True when
+// anything was delivered.
 bool plat_key_event(uint8_t make, bool pressed, int ch);
+// The character of a key that gives the console input nothing: a modifier,
+// or a key whose character the host delivers as text of its own.
+constexpr int key_types_nothing = -2;
 
 // A raw byte for the installed key sink, if any (a script's `code`).
 void plat_deliver_key(uint8_t code);
@@ -76,6 +84,9 @@ void plat_check_quit();
 // SIGINT, SIGTERM and SIGHUP ask the program to close; SIGPIPE and SIGXFSZ
 // are ignored, so that writes fail instead.
 void plat_install_signal_handlers();
+
+// Runs the game's emergency save, if it registered one.
+void plat_emergency_save();
 
 // The seed given on the command line (otherwise the clock is used).
 void plat_set_seed(uint32_t seed);

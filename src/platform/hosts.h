@@ -1,7 +1,9 @@
 // The hosts the program can run on.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/host.h"
 #include "platform/options.h"
@@ -9,6 +11,20 @@
 // The headless host. Reads and checks the script first: nullptr (with the
 // reason on standard error) when the script is missing or has a bad line.
 std::unique_ptr<host> make_headless_host(const plat_options& opts);
+
+// Where a headless run's `shot` and `state` go instead of a file and besides
+// standard output; an empty member leaves that output as it is.
+struct headless_outputs {
+  // Keeps the frame of `shot file`; false when it cannot.
+  bool (*shot)(const std::string& file, const uint8_t* frame) = nullptr;
+  // Receives each state line (without its line end).
+  void (*state)(const std::string& line) = nullptr;
+};
+
+// The headless host for a script given as its text; name is what messages
+// call it. nullptr (with the reason on standard error) for a bad script.
+std::unique_ptr<host> make_headless_host(const std::string& text, const std::string& name,
+                                         const headless_outputs& outputs);
 
 // The desktop host (SDL2). Opening the window happens in open_display.
 std::unique_ptr<host> make_sdl_host(const plat_options& opts);

@@ -18,4 +18,5 @@ struct plat_options {
   int scale = 3;  // window of scale x 320 by scale x 240
   bool stats = false;
   std::string scores = "hiscores.dat";  // the score file
+  bool focus_pause = true;              // the game stands still while its window is away
 };

@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "platform/host.h"
+#include "platform/score_file.h"
 
 static host* current = nullptr;
 static key_sink sink = nullptr;
@@ -16,6 +17,7 @@ static volatile std::sig_atomic_t signalled = 0;
 static bool seed_given = false;
 static uint32_t seed_value = 0;
 static state_source state_fn = nullptr;
+static emergency_save save_fn = nullptr;
 static uint32_t frames_shown = 0;
 
 void plat_use_host(host* h) { current = h; }
@@ -80,7 +82,7 @@ bool plat_key_event(uint8_t make, bool pressed, int ch) {
     sink(pressed ? make : static_cast<uint8_t>(make + 128));
     return true;
   }
-  if (!pressed) return false;
+  if (!pressed || ch == key_types_nothing) return false;
   if (ch >= 0) {
     chars.push_back(ch);
   } else {
@@ -115,6 +117,11 @@ uint32_t plat_seed() {
   return static_cast<uint32_t>(std::time(nullptr)) & 0xffffu;
 }
 
+void plat_set_emergency_save(emergency_save save) { save_fn = save; }
+void plat_emergency_save() {
+  if (save_fn != nullptr) save_fn();
+}
+
 void plat_set_state_source(state_source source) { state_fn = source; }
 std::string plat_state_json() { return state_fn != nullptr ? state_fn() : "{}"; }
 
@@ -123,4 +130,17 @@ void plat_reset() {
   signalled = 0;
   sink = nullptr;
   chars.clear();
+}
+
+score_status host::load_scores(uint8_t* data, size_t cap, size_t* size) {
+  return file_load_scores(data, cap, size);
+}
+bool host::save_scores(size_t cap, score_update update) { return file_save_scores(cap, update); }
+
+score_status plat_load_scores(uint8_t* data, size_t cap, size_t* size) {
+  return current != nullptr ? current->load_scores(data, cap, size)
+                            : file_load_scores(data, cap, size);
+}
+bool plat_save_scores(size_t cap, score_update update) {
+  return current != nullptr ? current->save_scores(cap, update) : file_save_scores(cap, update);
 }

@@ -54,6 +54,13 @@ bool plat_quit_requested();
 // Frames presented since the program started.
 uint32_t plat_frames();
 
+// The game's "save now", for a host that must end the program at once (its
+// display connection broke): the host calls it, then exits with status 1.
+// It runs inside one of the game's calls into the platform, so it sees the
+// game's state as it was at that call; it must not call the platform.
+using emergency_save = void (*)();
+void plat_set_emergency_save(emergency_save save);
+
 // Describes the game's state as one JSON object (the headless `state`).
 using state_source = std::string (*)();
 void plat_set_state_source(state_source source);

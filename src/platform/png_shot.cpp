@@ -11,13 +11,34 @@
 #include "stb_image_write.h"
 #pragma GCC diagnostic pop
 
-bool write_frame_png(const std::string& path, const uint8_t* frame) {
-  std::vector<uint8_t> rgb_pixels(320 * 200 * 3);
+namespace {
+
+std::vector<uint8_t> rgb_pixels(const uint8_t* frame) {
+  std::vector<uint8_t> out(320 * 200 * 3);
   for (int i = 0; i < 320 * 200; ++i) {
     const rgb& c = vga_palette[frame[i]];
-    rgb_pixels[i * 3] = c.r;
-    rgb_pixels[i * 3 + 1] = c.g;
-    rgb_pixels[i * 3 + 2] = c.b;
+    out[i * 3] = c.r;
+    out[i * 3 + 1] = c.g;
+    out[i * 3 + 2] = c.b;
   }
-  return stbi_write_png(path.c_str(), 320, 200, 3, rgb_pixels.data(), 320 * 3) != 0;
+  return out;
+}
+
+void append(void* context, void* data, int size) {
+  auto* png = static_cast<std::vector<uint8_t>*>(context);
+  const uint8_t* bytes = static_cast<const uint8_t*>(data);
+  png->insert(png->end(), bytes, bytes + size);
+}
+
+}  // namespace
+
+bool write_frame_png(const std::string& path, const uint8_t* frame) {
+  return stbi_write_png(path.c_str(), 320, 200, 3, rgb_pixels(frame).data(), 320 * 3) != 0;
+}
+
+std::vector<uint8_t> frame_png(const uint8_t* frame) {
+  std::vector<uint8_t> png;
+  if (stbi_write_png_to_func(append, &png, 320, 200, 3, rgb_pixels(frame).data(), 320 * 3) == 0)
+    png.clear();
+  return png;
 }

@@ -11,6 +11,8 @@
 // that does not exist yet has nothing to lock: the first save links its
 // temporary file into place, which fails if another game got there first,
 // and that game's file is then read and merged as usual.
+#include "platform/score_file.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -26,7 +28,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
 #include "platform/score_io.h"
 
 score_io_calls score_io = {::pwrite, ::fsync, ::rename};
@@ -256,7 +257,7 @@ void plat_make_scores_writable() {
   close(f.fd);
 }
 
-score_status plat_load_scores(uint8_t* data, size_t cap, size_t* size) {
+score_status file_load_scores(uint8_t* data, size_t cap, size_t* size) {
   *size = 0;
   opened f = open_regular(score_path, O_RDONLY);
   int err = f.err;
@@ -272,7 +273,7 @@ score_status plat_load_scores(uint8_t* data, size_t cap, size_t* size) {
   return score_status::unusable;
 }
 
-bool plat_save_scores(size_t cap, score_update update) {
+bool file_save_scores(size_t cap, score_update update) {
   std::string target = link_target(score_path);
   std::vector<uint8_t> old(cap), out(cap);
   for (int attempt = 0; attempt < max_attempts; ++attempt) {

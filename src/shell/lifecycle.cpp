@@ -41,6 +41,9 @@ static void top_loop() {
   }
 }
 
+// What a host that must end at once saves first.
+static void save_now() { save_scores(); }
+
 int gulp_main() {
   rng_seed(plat_seed());
   buffer = static_cast<uint8_t*>(frame_alloc(frame_size));
@@ -62,6 +65,7 @@ int gulp_main() {
   make_scores_writable();
   load_scores();
   scores_saved = true;
+  plat_set_emergency_save(save_now);
   plat_set_state_source(state_dump);
 
   try {

@@ -9,10 +9,13 @@
 #include <thread>
 #include <vector>
 
+#include "platform/desktop/sdl_cursor.h"
+#include "platform/desktop/sdl_focus.h"
 #include "platform/desktop/sdl_input.h"
 #include "platform/desktop/sdl_pacer.h"
 #include "platform/desktop/sdl_shot.h"
 #include "platform/desktop/sdl_video.h"
+#include "platform/desktop/sdl_xlost.h"
 #include "platform/hosts.h"
 
 namespace {
@@ -83,10 +86,13 @@ class sdl_host : public host {
       sdl_up_ = false;
       return false;
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0) watch_x_connection();
     if (!pacing_started_) {
       pacer_.start(clock_type::now());
       pacing_started_ = true;
     }
+    cursor_.moved(clock_type::now());
     keys_.sync_text_input();
     return true;
   }
@@ -107,6 +113,7 @@ class sdl_host : public host {
     have_frame_ = true;
     if (!sdl_up_) return;
     clock_type::time_point slot = pacer_.next_slot(clock_type::now());
+    if (repaint_) video_.invalidate();  // the window lost its contents after the last frame
     video_.draw(last_frame_.data());
     repaint_ = false;
     // A resize while waiting is taken care of by drawing again at the slot.
@@ -119,6 +126,9 @@ class sdl_host : public host {
     repaint_ = false;
     video_.flip();
     pacer_.shown(clock_type::now());
+    // Keys that came while the frame went out belong to this frame.
+    poll_events();
+    if (opts_.focus_pause && focus_.away()) stand_still();
   }
 
   void delay(int ms) override {
@@ -145,13 +155,12 @@ class sdl_host : public host {
  private:
   // Handles events as they come until the deadline, done() or a request to
   // close. Sleeps in between: on SDL's event wait for whole milliseconds,
-  // then to the exact deadline.
+  // then to the exact deadline, after which it looks at the events once
+  // more, so that none that came during the call is left for the next.
   template <class Done>
   void pump_until(clock_type::time_point deadline, Done done, bool may_repaint) {
     for (;;) {
-      SDL_Event e;
-      while (sdl_up_ && SDL_PollEvent(&e)) handle(e);
-      keys_.sync_text_input();
+      poll_events();
       if (may_repaint && repaint_) {
         repaint_ = false;
         video_.invalidate();
@@ -171,6 +180,7 @@ class sdl_host : public host {
         // two are slept to the exact deadline.
         int ms =
             static_cast<int>(std::min(left - std::chrono::milliseconds(2), wait_slice).count());
+        SDL_Event e;
         if (SDL_WaitEventTimeout(&e, ms) != 0) handle(e);
       } else {
         std::this_thread::sleep_until(deadline);
@@ -178,12 +188,36 @@ class sdl_host : public host {
     }
   }
 
+  void poll_events() {
+    SDL_Event e;
+    while (sdl_up_ && SDL_PollEvent(&e)) handle(e);
+    keys_.sync_text_input();
+    cursor_.update(clock_type::now(), video_.fullscreen());
+  }
+
+  // While the window is minimised, hidden or without the focus the game
+  // stands still on the frame just shown: events are still handled (a
+  // close or a signal ends the wait, an expose repaints), and the schedule
+  // starts afresh afterwards.
+  void stand_still() {
+    video_.show_paused(true);
+    while (sdl_up_ && focus_.away() && !plat_quit_requested())
+      pump_until(
+          clock_type::now() + event_wait, [&] { return !focus_.away(); }, true);
+    video_.show_paused(false);
+    pacer_.resume(clock_type::now());
+  }
+
   void handle(const SDL_Event& e) {
     switch (e.type) {
       case SDL_QUIT:
         plat_request_quit();
         break;
+      case SDL_MOUSEMOTION:
+        cursor_.moved(clock_type::now());
+        break;
       case SDL_WINDOWEVENT:
+        focus_.handle(e.window);
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE:
             plat_request_quit();
@@ -225,6 +259,8 @@ class sdl_host : public host {
   sdl_video video_;
   sdl_pacer pacer_;
   sdl_keys keys_;
+  sdl_focus focus_;
+  sdl_cursor cursor_;
   std::vector<uint8_t> last_frame_;
   bool have_frame_ = false;
   bool repaint_ = false;

@@ -28,9 +28,24 @@ key_action sdl_keys::shortcut(const SDL_KeyboardEvent& k) const {
   return key_action::none;
 }
 
+bool desktop_key(SDL_Scancode s, Uint16 mod) {
+  switch (s) {
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT:
+    case SDL_SCANCODE_LGUI:
+    case SDL_SCANCODE_RGUI:
+    case SDL_SCANCODE_F11:
+    case SDL_SCANCODE_F12:
+      return true;
+    default:
+      // Alt+Tab, Alt+Enter, Super+D ...: combinations for the desktop or the window.
+      return (mod & (KMOD_ALT | KMOD_GUI)) != 0;
+  }
+}
+
 key_action sdl_keys::handle(const SDL_Event& e) {
   if (e.type == SDL_TEXTINPUT) {
-    if (plat_get_key_sink() == nullptr) text_to_chars(e.text);
+    text_to_chars(e.text);
     return key_action::none;
   }
   if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return key_action::none;
@@ -39,57 +54,40 @@ key_action sdl_keys::handle(const SDL_Event& e) {
   if (s < 0 || s >= SDL_NUM_SCANCODES) return key_action::none;
 
   if (e.type == SDL_KEYDOWN) {
-    key_action a = shortcut(k);
-    if (a != key_action::none) {
-      held_shortcut[s] = true;
-      return k.repeat != 0 ? key_action::none : a;
+    if (desktop_key(s, k.keysym.mod)) {
+      held_by_host[s] = true;
+      return k.repeat != 0 ? key_action::none : shortcut(k);
     }
-  } else if (held_shortcut[s]) {
-    held_shortcut[s] = false;
+  } else if (held_by_host[s] || desktop_key(s, 0)) {
+    // The release of a key the host took is the host's too, and so is that
+    // of Alt, Super, F11 or F12 whose press went elsewhere.
+    held_by_host[s] = false;
     return key_action::none;
   }
 
-  if (plat_get_key_sink() != nullptr)
-    key_to_sink(k);
-  else if (e.type == SDL_KEYDOWN)
-    key_to_chars(k);
+  if (plat_key_event(set1_code(s), e.type == SDL_KEYDOWN, char_of(k))) ++delivered;
   return key_action::none;
 }
 
-void sdl_keys::key_to_sink(const SDL_KeyboardEvent& k) {
-  uint8_t code = set1_code(k.keysym.scancode);
-  if (code == 0) return;
-  ++delivered;
-  plat_deliver_key(k.type == SDL_KEYDOWN ? code : static_cast<uint8_t>(code + 128));
-}
-
-void sdl_keys::push(int c) {
-  ++delivered;
-  plat_push_char(c);
-}
-
-// A key press for the console input. Keys that type text arrive again as
+// What a key gives the console input. Keys that type text arrive again as
 // SDL_TEXTINPUT and are taken there, so each key counts once.
-void sdl_keys::key_to_chars(const SDL_KeyboardEvent& k) {
+int sdl_keys::char_of(const SDL_KeyboardEvent& k) {
   SDL_Scancode s = k.keysym.scancode;
   SDL_Keycode sym = k.keysym.sym;
-  if (is_enter(s)) return push(13);
-  if (s == SDL_SCANCODE_ESCAPE) return push(27);
-  if (s == SDL_SCANCODE_BACKSPACE) return push(8);
-  if (s == SDL_SCANCODE_TAB) return push(9);
-  if (is_modifier_key(s) || is_keypad_operator(s)) return;
-  if (is_keypad_number(s) && (k.keysym.mod & KMOD_NUM) != 0) return;
-  if ((sym & SDLK_SCANCODE_MASK) == 0 && sym >= 32 && sym != SDLK_DELETE) return;
-  uint8_t code = set1_code(s);
-  if (code == 0) return;
-  push(0);
-  push(code);
+  if (is_enter(s)) return 13;
+  if (s == SDL_SCANCODE_ESCAPE) return 27;
+  if (s == SDL_SCANCODE_BACKSPACE) return 8;
+  if (s == SDL_SCANCODE_TAB) return 9;
+  if (is_modifier_key(s) || is_keypad_operator(s)) return key_types_nothing;
+  if (is_keypad_number(s) && (k.keysym.mod & KMOD_NUM) != 0) return key_types_nothing;
+  if ((sym & SDLK_SCANCODE_MASK) == 0 && sym >= 32 && sym != SDLK_DELETE) return key_types_nothing;
+  return -1;
 }
 
 void sdl_keys::text_to_chars(const SDL_TextInputEvent& t) {
   for (const char* p = t.text; *p != '\0'; ++p) {
     unsigned char c = static_cast<unsigned char>(*p);
-    if (c >= 32 && c <= 126) push(c);
+    if (c >= 32 && c <= 126 && plat_key_event(0, true, c)) ++delivered;
   }
 }
 

@@ -10,23 +10,26 @@
 // What the host itself does for a key: these never reach the game.
 enum class key_action { none, toggle_fullscreen, screenshot };
 
+// Keys the desktop or the window take for themselves, which the game never
+// sees: Alt, the Super keys, F11, F12 and any key pressed with Alt or Super
+// held (mod: SDL's modifier state at the press).
+bool desktop_key(SDL_Scancode s, Uint16 mod);
+
 struct sdl_keys {
   // Delivers a key or text event, or says which shortcut it was.
   key_action handle(const SDL_Event& e);
   // Text input only while no key sink is installed.
   void sync_text_input();
-  // Key codes and characters delivered so far.
+  // Key events and characters delivered so far.
   uint32_t delivered = 0;
 
  private:
   key_action shortcut(const SDL_KeyboardEvent& k) const;
-  void key_to_sink(const SDL_KeyboardEvent& k);
-  void key_to_chars(const SDL_KeyboardEvent& k);
+  static int char_of(const SDL_KeyboardEvent& k);
   void text_to_chars(const SDL_TextInputEvent& t);
-  void push(int c);
 
-  // Keys pressed as shortcuts: their release is the host's too.
-  std::array<bool, SDL_NUM_SCANCODES> held_shortcut{};
+  // Keys pressed as the host's own: their release is the host's too.
+  std::array<bool, SDL_NUM_SCANCODES> held_by_host{};
   bool text_on = true;
   bool text_known = false;
 };

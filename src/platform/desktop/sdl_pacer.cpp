@@ -8,6 +8,12 @@ void sdl_pacer::start(clock::time_point t) {
   started_ = true;
 }
 
+void sdl_pacer::resume(clock::time_point t) {
+  start(t);
+  slot_ = -1;
+  waited_ = true;
+}
+
 sdl_pacer::clock::time_point sdl_pacer::slot_time(int64_t k) const {
   // Each slot from the origin, so rounding never adds up to drift.
   return origin_ + std::chrono::nanoseconds(k * 1'000'000'000 / 70);

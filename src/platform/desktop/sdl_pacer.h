@@ -20,6 +20,10 @@ struct sdl_pacer {
   // The program waited on its own (a delay or a wait for a key) since the
   // last frame; the interval to the next frame says nothing about pacing.
   void waited() { waited_ = true; }
+  // The program stood still until t (the window was away): the schedule
+  // starts again from t instead of catching up, and the gap counts in no
+  // figure.
+  void resume(clock::time_point t);
 
   // Frames shown, mean interval and the 99th percentile of the deviation.
   std::string report() const;

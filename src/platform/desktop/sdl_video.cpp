@@ -1,6 +1,7 @@
 #include "platform/desktop/sdl_video.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/desktop/sdl_probe.h"
@@ -9,6 +10,10 @@
 namespace {
 
 constexpr int frame_w = 320, frame_h = 200;
+// The window's size at scale 1: the picture at 4:3.
+constexpr int window_w = 320, window_h = 240;
+constexpr char title[] = "Gulpniks Tribute";
+constexpr char paused_title[] = "Gulpniks Tribute (paused)";
 constexpr Uint32 texture_format = SDL_PIXELFORMAT_RGB888;
 
 SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
@@ -53,6 +58,37 @@ frame_layout layout_for(scaling_mode mode, int w, int h) {
   return l;
 }
 
+int fitting_scale(int scale, int w, int h) {
+  while (scale > 1 && (scale * window_w > w || scale * window_h > h)) --scale;
+  return std::max(scale, 1);
+}
+
+namespace {
+
+void say_scale_lowered(int wanted, int got, int w, int h) {
+  std::fprintf(stderr,
+               "gulpniks: a window of scale %d (%d x %d) does not fit the screen's usable %d x %d: "
+               "scale %d (%d x %d) instead\n",
+               wanted, wanted * window_w, wanted * window_h, w, h, got, got * window_w,
+               got * window_h);
+}
+
+}  // namespace
+
+// The largest scale up to `scale` whose window fits the usable area of the
+// display it opens on; once the window exists, with its decorations where
+// the window manager has told them. *area: the room measured.
+int sdl_video::scale_for_display(int scale, SDL_Point* area) const {
+  int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : 0;
+  SDL_Rect usable;
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return scale;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (window_ == nullptr || SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0)
+    top = left = bottom = right = 0;
+  *area = {usable.w - left - right, usable.h - top - bottom};
+  return fitting_scale(scale, area->x, area->y);
+}
+
 void sdl_video::choose(const plat_options& opts) {
   software_ = opts.renderer == renderer_mode::software;
   gl_name_.clear();
@@ -67,10 +103,12 @@ bool sdl_video::open(const plat_options& opts) {
 
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  int scale = std::clamp(opts.scale, 1, 16);
+  int wanted = std::clamp(opts.scale, 1, 16);
+  SDL_Point area{};
+  int scale = scale_for_display(wanted, &area);
   auto create = [&](Uint32 extra) {
-    return SDL_CreateWindow("Gulpniks Tribute", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            scale * 320, scale * 240, flags | extra);
+    return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * window_w,
+                            scale * window_h, flags | extra);
   };
   // The OpenGL renderer wants an OpenGL window; giving it one at once spares
   // SDL making the window a second time.
@@ -110,6 +148,15 @@ bool sdl_video::open(const plat_options& opts) {
   if (!gl_name_.empty()) description_ += " (OpenGL reports \"" + gl_name_ + "\")";
   full_ = true;
   SDL_ShowWindow(window_);
+  int framed = scale_for_display(scale, &area);
+  if (framed != scale) {
+    int display = SDL_GetWindowDisplayIndex(window_);
+    SDL_SetWindowSize(window_, framed * window_w, framed * window_h);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    scale = framed;
+  }
+  if (scale != wanted) say_scale_lowered(wanted, scale, area.x, area.y);
   return true;
 }
 
@@ -292,6 +339,14 @@ void sdl_video::draw_surface(const uint8_t* frame) {
     changed_ = unite(changed_, area);
     to_show_ = true;
   }
+}
+
+bool sdl_video::fullscreen() const {
+  return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void sdl_video::show_paused(bool paused) {
+  if (window_ != nullptr) SDL_SetWindowTitle(window_, paused ? paused_title : title);
 }
 
 void sdl_video::toggle_fullscreen() {

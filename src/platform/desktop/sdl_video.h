@@ -23,6 +23,10 @@ struct frame_layout {
 };
 frame_layout layout_for(scaling_mode mode, int w, int h);
 
+// The largest window scale up to `scale` whose window of scale x 320 by
+// scale x 240 fits an area of w x h pixels; 1 when none does.
+int fitting_scale(int scale, int w, int h);
+
 struct sdl_video {
   // Picks the path for opts.renderer; for auto, asks OpenGL who renders.
   // Before SDL is initialised.
@@ -41,6 +45,9 @@ struct sdl_video {
   void invalidate() { full_ = true; }
 
   void toggle_fullscreen();
+  bool fullscreen() const;
+  // The window's title says whether the game stands still.
+  void show_paused(bool paused);
   // The renderer lost its textures (a device reset): make them again.
   void reset_textures();
 
@@ -49,6 +56,7 @@ struct sdl_video {
   const std::string& description() const { return description_; }
 
  private:
+  int scale_for_display(int scale, SDL_Point* area) const;
   bool make_renderer();
   bool make_textures();
   bool enlarge(int kx, int ky);

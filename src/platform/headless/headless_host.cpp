@@ -22,7 +22,7 @@ constexpr int64_t never = std::numeric_limits<int64_t>::max();
 
 class headless_host : public host {
  public:
-  explicit headless_host(script_timeline tl) : tl_(std::move(tl)) {}
+  headless_host(script_timeline tl, const headless_outputs& out) : tl_(std::move(tl)), out_(out) {}
 
   bool open_display() override { return true; }
   void close_display() override {}
@@ -64,6 +64,7 @@ class headless_host : public host {
 
  private:
   script_timeline tl_;
+  headless_outputs out_;
   size_t next_ = 0;  // the first step not yet done
   int64_t clock_ = 0;
   std::vector<uint8_t> frame_ = std::vector<uint8_t>(64000, 0);
@@ -120,15 +121,17 @@ class headless_host : public host {
         plat_deliver_key(s.code);
         break;
       case step_kind::shot:
-        if (!write_frame_png(s.file, frame_.data())) {
+        if (!(out_.shot != nullptr ? out_.shot(s.file, frame_.data())
+                                   : write_frame_png(s.file, frame_.data()))) {
           std::fprintf(stderr, "gulpniks: cannot write screenshot %s\n", s.file.c_str());
           failed_shots_.push_back(s.file);
         }
         break;
       case step_kind::state: {
-        if (!state_out_) break;
         std::string json = plat_state_json();
         std::replace(json.begin(), json.end(), '\n', ' ');  // one line, whatever the source
+        if (out_.state != nullptr) out_.state(json);
+        if (!state_out_) break;
         json += '\n';
         // A reader that went away (output piped into head) stops the state
         // lines, not the game.
@@ -166,16 +169,20 @@ std::unique_ptr<host> make_headless_host(const plat_options& opts) {
                  std::strerror(errno));
     return nullptr;
   }
+  return make_headless_host(text, opts.script, headless_outputs{});
+}
+
+std::unique_ptr<host> make_headless_host(const std::string& text, const std::string& name,
+                                         const headless_outputs& outputs) {
   if (text.size() > max_script_bytes) {
-    std::fprintf(stderr, "gulpniks: cannot read script %s: larger than %zu MiB\n",
-                 opts.script.c_str(), max_script_bytes >> 20);
+    std::fprintf(stderr, "gulpniks: cannot read script %s: larger than %zu MiB\n", name.c_str(),
+                 max_script_bytes >> 20);
     return nullptr;
   }
   script_result r = parse_script(text);
   if (r.error_line != 0) {
-    std::fprintf(stderr, "gulpniks: %s:%d: %s\n", opts.script.c_str(), r.error_line,
-                 r.error.c_str());
+    std::fprintf(stderr, "gulpniks: %s:%d: %s\n", name.c_str(), r.error_line, r.error.c_str());
     return nullptr;
   }
-  return std::make_unique<headless_host>(std::move(r.timeline));
+  return std::make_unique<headless_host>(std::move(r.timeline), outputs);
 }

@@ -28,6 +28,7 @@ static const char usage_text[] =
     "  --renderer MODE     auto (default), software or accelerated\n"
     "  --stats             print frame pacing figures at exit\n"
     "  --scores FILE       the score file (default hiscores.dat in the current folder)\n"
+    "  --no-focus-pause    play on while the window is minimised or not focused\n"
     "  -h, --help          print this help\n"
     "  --version           print the version\n"
     "Exit status: 0 after a normal quit; 1 when the display cannot open, the\n"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     o_renderer,
     o_stats,
     o_scores,
+    o_no_focus_pause,
     o_help,
     o_version
   };
@@ -86,6 +88,7 @@ int main(int argc, char** argv) {
                                     {"renderer", required_argument, nullptr, o_renderer},
                                     {"stats", no_argument, nullptr, o_stats},
                                     {"scores", required_argument, nullptr, o_scores},
+                                    {"no-focus-pause", no_argument, nullptr, o_no_focus_pause},
                                     {"help", no_argument, nullptr, o_help},
                                     {"version", no_argument, nullptr, o_version},
                                     {nullptr, 0, nullptr, 0}};
@@ -143,6 +146,9 @@ int main(int argc, char** argv) {
       case o_scores:
         if (*optarg == '\0') return bad_usage("--scores needs a file name");
         opts.scores = optarg;
+        break;
+      case o_no_focus_pause:
+        opts.focus_pause = false;
         break;
       case 'h':
       case o_help:

@@ -1,0 +1,133 @@
+// The page's host: frames painted into the canvas at the slots of a fixed
+// 70 Hz schedule on the page's clock, whatever the display's refresh, and
+// the page's key events routed as the desktop's are. Every wait returns to
+// the browser (Asyncify) and wakes early for each input event, so that
+// events are delivered as they happen.
+#include "platform/browser/browser_host.h"
+
+#include <cstring>
+#include <vector>
+
+#include "platform/browser/page.h"
+#include "platform/browser/rgba.h"
+
+namespace {
+
+constexpr double period_ms = 1000.0 / 70.0;
+// wait_event returns after this long even when no key came.
+constexpr double event_wait_ms = 50;
+
+// The schedule: slot k at origin + k * period. A frame whose slot has passed
+// (a stall, a hidden tab) takes the first slot still ahead, so that late
+// frames are not shown in a burst.
+class pacer {
+ public:
+  double next_slot(double now) {
+    if (slot_ < 0) origin_ = now;
+    int64_t k = slot_ + 1;
+    if (slot_ < 0 || slot_time(k) <= now) {
+      k = static_cast<int64_t>((now - origin_) / period_ms) + 1;
+      while (slot_time(k) <= now) ++k;
+    }
+    slot_ = k;
+    return slot_time(k);
+  }
+
+ private:
+  double slot_time(int64_t k) const { return origin_ + static_cast<double>(k) * period_ms; }
+  double origin_ = 0;
+  int64_t slot_ = -1;
+};
+
+class browser_host : public host {
+ public:
+  bool open_display() override { return true; }
+  void close_display() override {}
+
+  void present(const uint8_t* frame) override {
+    pump_until(pacer_.next_slot(page_now()), [] { return false; });
+    // A frame like the one before needs no painting.
+    if (!painted_ || std::memcmp(frame, last_.data(), last_.size()) != 0) {
+      std::memcpy(last_.data(), frame, last_.size());
+      frame_to_rgba(frame, &rgba_);
+      page_paint(rgba_.data());
+      painted_ = true;
+    }
+    page_presented();
+  }
+
+  void delay(int ms) override {
+    pump_until(page_now() + (ms > 0 ? ms : 0), [] { return false; });
+  }
+
+  void wait_event() override {
+    uint32_t before = delivered_;
+    pump_until(page_now() + event_wait_ms, [&] { return delivered_ != before; });
+  }
+
+  void wait_char() override {
+    while (!plat_has_char() && !plat_quit_requested())
+      pump_until(page_now() + event_wait_ms, [] { return plat_has_char(); });
+  }
+
+  // The scores live in the page's storage: read as a file is (a short one
+  // as far as it goes), and saved over what is stored now, which another
+  // tab of the same page may have changed since.
+  score_status load_scores(uint8_t* data, size_t cap, size_t* size) override {
+    switch (page_load_scores(data, cap, size)) {
+      case 0:
+        return score_status::missing;
+      case 1:
+        return score_status::read;
+      default:
+        return score_status::unusable;
+    }
+  }
+
+  bool save_scores(size_t cap, score_update update) override {
+    std::vector<uint8_t> now(cap), out(cap);
+    size_t size = 0;
+    score_status status = load_scores(now.data(), cap, &size);
+    if (status == score_status::unusable) return false;
+    size_t n = update(status, now.data(), size, out.data());
+    return page_save_scores(out.data(), n) != 0;
+  }
+
+ private:
+  // Delivers events as they come until the deadline, done() or a request to
+  // close.
+  template <class Done>
+  void pump_until(double deadline, Done done) {
+    for (;;) {
+      deliver();
+      if (done() || plat_quit_requested() || page_now() >= deadline) return;
+      page_wait(deadline);
+    }
+  }
+
+  void deliver() {
+    for (int e; (e = page_next_key()) >= 0;) {
+      uint8_t make = static_cast<uint8_t>(e & 0xff);
+      bool pressed = ((e >> 8) & 1) != 0;
+      int ch = (e >> 9) - 2;
+      if (plat_key_event(make, pressed, ch)) ++delivered_;
+    }
+    if (page_quit_asked()) plat_request_quit();
+    bool typing = plat_get_key_sink() == nullptr;
+    if (typing != typing_) {
+      typing_ = typing;
+      page_set_typing(typing ? 1 : 0);
+    }
+  }
+
+  pacer pacer_;
+  std::vector<uint8_t> last_ = std::vector<uint8_t>(320 * 200, 0);
+  rgba_frame rgba_{};
+  bool painted_ = false;
+  bool typing_ = false;
+  uint32_t delivered_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<host> make_browser_host() { return std::make_unique<browser_host>(); }

@@ -1,0 +1,63 @@
+// The page's entry: the page passes the query's seed and script name as
+// arguments (--seed N, --script NAME) and has fetched the script already.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/browser/browser_host.h"
+#include "platform/browser/page.h"
+#include "shell/shell.h"
+
+namespace {
+
+bool parse_seed(const char* text, uint32_t* out) {
+  char* end = nullptr;
+  unsigned long long v = std::strtoull(text, &end, 10);
+  if (end == text || *end != '\0' || text[0] == '-' || v > 4294967295ULL) return false;
+  *out = static_cast<uint32_t>(v);
+  return true;
+}
+
+int run(int argc, char** argv) {
+  std::string script_name;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    uint32_t seed = 0;
+    if (std::strcmp(argv[i], "--seed") == 0) {
+      if (!parse_seed(argv[i + 1], &seed)) {
+        std::fprintf(stderr, "gulpniks: seed needs a number from 0 to 4294967295\n");
+        return 2;
+      }
+      plat_set_seed(seed);
+    } else if (std::strcmp(argv[i], "--script") == 0) {
+      script_name = argv[i + 1];
+    }
+  }
+  std::unique_ptr<host> h;
+  if (script_name.empty()) {
+    h = make_browser_host();
+  } else {
+    size_t size = 0;
+    uint8_t* bytes = page_script(&size);
+    std::string text(reinterpret_cast<const char*>(bytes), bytes != nullptr ? size : 0);
+    std::free(bytes);
+    h = make_browser_test_host(text, script_name);
+  }
+  if (!h) return 2;
+  plat_use_host(h.get());
+  int status = gulp_main();
+  int host_status = h->finish();
+  if (status == 0) status = host_status;
+  plat_use_host(nullptr);
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int status = run(argc, argv);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  page_done(status);
+  return status;
+}

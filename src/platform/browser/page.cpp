@@ -1,0 +1,59 @@
+// The JavaScript side of page.h. The page's own script (web/page.js) defines
+// the object Gulp before the program starts.
+#include "platform/browser/page.h"
+
+#include <emscripten.h>
+
+// clang-format off
+EM_JS(double, page_now, (), { return performance.now(); });
+
+EM_JS(void, page_wait, (double until_ms), {
+  Asyncify.handleSleep(function(wake) { Gulp.wait(until_ms, wake); });
+});
+
+EM_JS(void, page_yield, (), {
+  Asyncify.handleSleep(function(wake) { Gulp.yieldNow(wake); });
+});
+
+EM_JS(void, page_paint, (const uint8_t* rgba), {
+  Gulp.paint(new Uint8ClampedArray(HEAPU8.buffer, rgba, 320 * 200 * 4));
+});
+
+EM_JS(void, page_presented, (), { Gulp.presented(); });
+
+EM_JS(int, page_next_key, (), { return Gulp.nextKey(); });
+EM_JS(int, page_quit_asked, (), { return Gulp.quitAsked ? 1 : 0; });
+EM_JS(void, page_set_typing, (int on), { Gulp.setTyping(on != 0); });
+
+EM_JS(int, page_load_scores, (uint8_t* data, size_t cap, size_t* size), {
+  var bytes = Gulp.loadScores();
+  HEAPU32[size >> 2] = 0;
+  if (bytes === undefined) return 2;
+  if (bytes === null) return 0;
+  bytes = bytes.subarray(0, cap);
+  HEAPU8.set(bytes, data);
+  HEAPU32[size >> 2] = bytes.length;
+  return 1;
+});
+
+EM_JS(int, page_save_scores, (const uint8_t* data, size_t size), {
+  return Gulp.saveScores(HEAPU8.slice(data, data + size)) ? 1 : 0;
+});
+
+EM_JS(uint8_t*, page_script, (size_t* size), {
+  var bytes = Gulp.scriptBytes;
+  if (!bytes) return 0;
+  var p = _malloc(bytes.length + 1);
+  HEAPU8.set(bytes, p);
+  HEAPU32[size >> 2] = bytes.length;
+  return p;
+});
+
+EM_JS(void, page_state, (const char* line), { Gulp.state(UTF8ToString(line)); });
+
+EM_JS(void, page_shot, (const char* file, const uint8_t* png, size_t size), {
+  Gulp.shot(UTF8ToString(file), HEAPU8.slice(png, png + size));
+});
+
+EM_JS(void, page_done, (int status), { Gulp.done(status); });
+// clang-format on

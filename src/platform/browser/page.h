@@ -1,0 +1,47 @@
+// The calls between the browser host and its page (web/page.js): each is a
+// small piece of JavaScript defined in page.cpp.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" {
+
+// Milliseconds on the page's clock (performance.now).
+double page_now();
+// Returns to the browser until the page's clock reaches until_ms, an input
+// event arrives or closing is asked for, whichever comes first.
+void page_wait(double until_ms);
+// Returns to the browser for a moment (test mode, which never waits).
+void page_yield();
+
+// Paints 320 x 200 RGBA pixels into the canvas.
+void page_paint(const uint8_t* rgba);
+// A present has returned (the page may keep the times, for pacing figures).
+void page_presented();
+
+// The next key event, or -1 when there is none: make code | pressed << 8 |
+// (character + 2) << 9, where the character is -1 for a key that types none
+// and -2 for a key that gives the console input nothing.
+int page_next_key();
+// True once the page asks the program to close (it is being left).
+int page_quit_asked();
+// Tells the page whether typed text is wanted (no key sink installed).
+void page_set_typing(int on);
+
+// The Hall of Fame's bytes in the page's storage: up to cap of them into
+// data (*size set). 0 when none are stored, 1 when read, 2 when the storage
+// cannot be used (the page has said so on the console).
+int page_load_scores(uint8_t* data, size_t cap, size_t* size);
+// Stores the bytes; 0 (said on the console) when the storage refuses them.
+int page_save_scores(const uint8_t* data, size_t size);
+
+// Test mode: the script's bytes (malloc'ed, *size set), or nullptr.
+uint8_t* page_script(size_t* size);
+// Test mode: a state line, and a shot's PNG bytes.
+void page_state(const char* line);
+void page_shot(const char* file, const uint8_t* png, size_t size);
+
+// The program has ended with this status.
+void page_done(int status);
+}

@@ -1,0 +1,191 @@
+// Shared helpers of the browser tests: the page served on a free port, Chromium
+// through playwright-core, native headless runs, and frames read off the page.
+import { execFileSync } from 'node:child_process';
+import { createReadStream, existsSync, mkdtempSync, readFileSync, readdirSync, statSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { delimiter, dirname, extname, join, normalize, resolve, sep } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { PNG } from 'pngjs';
+
+export const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+export const webRoot = resolve(process.env.GULPNIKS_WEB ?? join(repo, 'build/web'));
+export const nativeBin = resolve(process.env.GULPNIKS_BIN ?? join(repo, 'build/release/gulpniks'));
+export const W = 320;
+export const H = 200;
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
+  '.wasm': 'application/wasm',
+  '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.ico': 'image/x-icon',
+  '.txt': 'text/plain; charset=utf-8',
+};
+
+// A plain static file server on 127.0.0.1 and a free port, as a teacher's
+// web server would be: `/` is the page's folder, each extra prefix another folder.
+export async function serve(mounts = {}) {
+  if (!existsSync(join(webRoot, 'index.html')))
+    throw new Error(`${webRoot}/index.html is missing: build the page with scripts/web.sh`);
+  const roots = Object.entries({ ...mounts, '/': webRoot }).sort((a, b) => b[0].length - a[0].length);
+  const server = createServer((req, res) => {
+    const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const [prefix, root] = roots.find(([p]) => path.startsWith(p));
+    let file = normalize(join(root, path.slice(prefix.length)));
+    if (file !== root && !file.startsWith(root + sep)) file = null;
+    else if (existsSync(file) && statSync(file).isDirectory()) file = join(file, 'index.html');
+    if (!file || !existsSync(file)) {
+      res.writeHead(404).end('not found');
+      return;
+    }
+    res.writeHead(200, { 'content-type': types[extname(file)] ?? 'application/octet-stream' });
+    createReadStream(file).pipe(res);
+  });
+  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+  return {
+    url: `http://127.0.0.1:${server.address().port}`,
+    close: () =>
+      new Promise((ok) => {
+        server.close(ok);
+        server.closeAllConnections();
+      }),
+  };
+}
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH ?? '').split(delimiter))
+    for (const name of ['chromium', 'chromium-browser'])
+      if (dir && existsSync(join(dir, name))) return join(dir, name);
+  return '/usr/bin/chromium';
+}
+
+// Playwright adds --no-sandbox itself; these keep Chromium off the network.
+export function launch() {
+  return chromium.launch({
+    executablePath: findChromium(),
+    args: [
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--no-first-run',
+      '--disable-quic',
+    ],
+  });
+}
+
+// Console messages and uncaught errors of a page, for the failure messages.
+export function watch(page) {
+  const log = [];
+  page.on('console', (m) => log.push(`console.${m.type()}: ${m.text()}`));
+  page.on('pageerror', (e) => log.push(`pageerror: ${e.message}`));
+  return log;
+}
+
+// Runs the native game headless on a script in a fresh directory holding the
+// given files; returns the directory and the state lines, as printed and parsed.
+export function runNative(script, seed, files = {}) {
+  const dir = mkdtempSync(join(tmpdir(), 'gulpniks-web-'));
+  for (const [name, bytes] of Object.entries(files)) writeFileSync(join(dir, name), bytes);
+  const file = join(dir, 'script.txt');
+  writeFileSync(file, script);
+  let out;
+  try {
+    out = execFileSync(nativeBin, ['--headless', '--seed', String(seed), '--script', file], {
+      cwd: dir,
+      maxBuffer: 1 << 28,
+    });
+  } catch (e) {
+    throw new Error(`native run failed (${e.status}): ${e.stderr}`);
+  }
+  const states = out
+    .toString()
+    .split('\n')
+    .filter((l) => l.startsWith('{'));
+  return { dir, states, json: states.map((l) => JSON.parse(l)) };
+}
+
+export function decodePng(bytes) {
+  return PNG.sync.read(Buffer.from(bytes));
+}
+
+// The native shots of a run, decoded, by file name.
+export function nativeShots(dir) {
+  const shots = {};
+  for (const f of readdirSync(dir).filter((f) => f.endsWith('.png')))
+    shots[f] = decodePng(readFileSync(join(dir, f)));
+  return shots;
+}
+
+// RGB of the frame's pixel (x, y) in a decoded PNG.
+export function pixel(png, x, y) {
+  const i = (y * png.width + x) * 4;
+  return [png.data[i], png.data[i + 1], png.data[i + 2]];
+}
+
+// The 4:3 picture inside a box of the canvas's shape: the whole box when it
+// is 4:3 to within the rounding of its size, else letterboxed inside it.
+export function picture({ x = 0, y = 0, width, height }) {
+  if (Math.abs(width * 3 - height * 4) <= 8) return { x, y, width, height };
+  if (width * 3 > height * 4) return { x: x + (width - (height * 4) / 3) / 2, y, width: (height * 4) / 3, height };
+  return { x, y: y + (height - (width * 3) / 4) / 2, width, height: (width * 3) / 4 };
+}
+
+// The 320 x 200 frame as the player sees it: a screenshot of the page,
+// sampled at the centre of every game pixel of the 4:3 picture in the canvas
+// (whose box may start between two screen pixels).
+export async function grabFrame(page) {
+  const box = picture(await page.locator('canvas').first().boundingBox());
+  const shot = decodePng(await page.screenshot({ animations: 'disabled' }));
+  const { x: left, y: top, width: w, height: h } = box;
+  const frame = { width: W, height: H, data: Buffer.alloc(W * H * 4) };
+  for (let y = 0; y < H; ++y)
+    for (let x = 0; x < W; ++x) {
+      const sx = Math.floor(left + ((x + 0.5) * w) / W);
+      const sy = Math.floor(top + ((y + 0.5) * h) / H);
+      shot.data.copy(frame.data, (y * W + x) * 4, (sy * shot.width + sx) * 4, (sy * shot.width + sx) * 4 + 4);
+    }
+  return frame;
+}
+
+// Pixels of a region (x0, y0)-(x1, y1), corners included, that differ.
+export function differences(a, b, [x0, y0, x1, y1] = [0, 0, W - 1, H - 1]) {
+  const out = [];
+  for (let y = y0; y <= y1; ++y)
+    for (let x = x0; x <= x1; ++x) {
+      const p = pixel(a, x, y);
+      const q = pixel(b, x, y);
+      if (p.some((v, i) => v !== q[i])) out.push({ x, y, got: p, want: q });
+    }
+  return out;
+}
+
+// Polls the page's picture until the region matches the reference frame; on
+// failure keeps both frames as PNG files beside the message.
+export async function waitForFrame(page, ref, region, what, timeout = 10000) {
+  const end = Date.now() + timeout;
+  let frame;
+  let diff;
+  for (;;) {
+    frame = await grabFrame(page);
+    diff = differences(frame, ref, region);
+    if (diff.length === 0) return;
+    if (Date.now() > end) break;
+    await page.waitForTimeout(100);
+  }
+  const dir = mkdtempSync(join(tmpdir(), 'gulpniks-web-fail-'));
+  writeFileSync(join(dir, 'page.png'), PNG.sync.write(frame));
+  writeFileSync(join(dir, 'native.png'), PNG.sync.write(ref));
+  const d = diff[0];
+  throw new Error(
+    `${what}: not shown within ${timeout} ms; ${diff.length} pixels differ, first at ` +
+      `(${d.x}, ${d.y}): rgb ${d.got} where the native frame has ${d.want} (frames in ${dir})`,
+  );
+}

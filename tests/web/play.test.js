@@ -1,0 +1,292 @@
+// The page played as a player would, in real time: key presses by
+// KeyboardEvent.code, finger touches on the on-screen buttons, storage that
+// keeps the Hall of Fame, storage that fails, and the network gone.
+// What the page shows is compared with the native game's frames.
+import assert from 'node:assert/strict';
+import { readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { W, H, decodePng, launch, picture, runNative, serve, waitForFrame, watch } from './lib.js';
+
+const SEED = 3;
+const menuArea = [52, 0, W - 1, H - 1]; // the main menu without its animated creature
+const topLine = [0, 0, W - 1, 12]; // level and rule
+const bottomLine = [0, 188, W - 1, H - 1]; // score and lives
+const nameBox = [4, 65, 316, 128];
+// The script's key names as KeyboardEvent.code names.
+const codes = {
+  Up: 'ArrowUp',
+  Down: 'ArrowDown',
+  Left: 'ArrowLeft',
+  Right: 'ArrowRight',
+  Space: 'Space',
+  Enter: 'Enter',
+  Esc: 'Escape',
+};
+const startGame = 'wait 3\ntap Enter\nwait 5\ntap Enter\nwait 5\n';
+const openTable = 'wait 3\ntap Down\ntap Enter\ntap Enter\nwait 5\n'; // Multiples' Hall of Fame
+
+let server;
+let browser;
+let ref; // native frames and the moves of a game that eats two right entries
+before(async () => {
+  server = await serve();
+  browser = await launch();
+  ref = reference();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+function shot(run, name) {
+  return decodePng(readFileSync(join(run.dir, name)));
+}
+
+// Plays natively what the tests play in the browser, for its frames and its
+// score file: two right entries of the first board, Yes to quitting, a name.
+function reference() {
+  const first = runNative(`${startGame}state\n`, SEED).json[0];
+  const moves = [];
+  let at = [1, 1];
+  for (let eats = 0; eats < 2; ++eats) {
+    const right = [];
+    for (let i = 0; i < 30; ++i)
+      if (first.board[i].key === first.target && !moves.some((m) => m.cell === i)) right.push(i);
+    const dist = (i) => Math.abs(Math.floor(i / 5) - at[0]) + Math.abs((i % 5) - at[1]);
+    const cell = right.sort((a, b) => dist(a) - dist(b))[0];
+    const to = [Math.floor(cell / 5), cell % 5];
+    for (; at[0] < to[0]; ++at[0]) moves.push({ key: 'Right' });
+    for (; at[0] > to[0]; --at[0]) moves.push({ key: 'Left' });
+    for (; at[1] < to[1]; ++at[1]) moves.push({ key: 'Down' });
+    for (; at[1] > to[1]; --at[1]) moves.push({ key: 'Up' });
+    moves.push({ key: 'Space', cell });
+  }
+  const walk = (from, to) =>
+    moves
+      .slice(from, to)
+      .map((m) => `tap ${m.key}\nwait ${m.key === 'Space' ? 22 : 12}\n`)
+      .join('');
+  const firstEat = moves.findIndex((m) => m.key === 'Space') + 1;
+  const played = runNative(
+    `wait 3\nshot menu.png\ntap Enter\nwait 5\ntap Enter\nwait 5\nshot board.png\n` +
+      `${walk(0, firstEat)}shot one.png\n${walk(firstEat)}shot two.png\n` +
+      'tap Esc\nwait 10\ntap Left\nwait 5\ntap Enter\nwait 40\nshot name.png\n' +
+      'type Ada\ntap Enter\nwait 10\nshot hof.png\n',
+    SEED,
+  );
+  const table = runNative(`${openTable}shot hof.png\n`, SEED);
+  return {
+    moves,
+    firstEat,
+    menu: shot(played, 'menu.png'),
+    board: shot(played, 'board.png'),
+    one: shot(played, 'one.png'),
+    two: shot(played, 'two.png'),
+    name: shot(played, 'name.png'),
+    hof: shot(played, 'hof.png'),
+    defaultHof: shot(table, 'hof.png'),
+    scores: readFileSync(join(played.dir, 'hiscores.dat')),
+  };
+}
+
+// A key held long enough for the game's frames to see both of its events.
+async function press(page, key) {
+  await page.keyboard.down(codes[key]);
+  await page.waitForTimeout(60);
+  await page.keyboard.up(codes[key]);
+  await page.waitForTimeout(60);
+}
+
+async function pressMoves(page, press, moves) {
+  for (const m of moves) {
+    await press(page, m.key);
+    await page.waitForTimeout(m.key === 'Space' ? 400 : 250);
+  }
+}
+
+// Main menu, Multiples, and the first right entry eaten.
+async function playFirstEat(page, press) {
+  await waitForFrame(page, ref.menu, menuArea, 'the main menu');
+  await press(page, 'Enter');
+  await press(page, 'Enter');
+  await waitForFrame(page, ref.board, topLine, 'the first board of Multiples');
+  await pressMoves(page, press, ref.moves.slice(0, ref.firstEat));
+  await waitForFrame(page, ref.one, bottomLine, 'the score after the first right entry');
+}
+
+async function openMultiplesTable(page) {
+  await waitForFrame(page, ref.menu, menuArea, 'the main menu');
+  for (const key of ['Down', 'Enter', 'Enter']) await press(page, key);
+}
+
+test('played with the keyboard: a game, a name, the Hall of Fame, kept over a reload', async () => {
+  const context = await browser.newContext({ acceptDownloads: true });
+  const page = await context.newPage();
+  const log = watch(page);
+  try {
+    await page.goto(`${server.url}/?seed=${SEED}`);
+    await playFirstEat(page, press);
+    await pressMoves(page, press, ref.moves.slice(ref.firstEat));
+    await waitForFrame(page, ref.two, bottomLine, 'the score after the second right entry');
+    await press(page, 'Esc');
+    await page.waitForTimeout(200);
+    await press(page, 'Left');
+    await press(page, 'Enter');
+    await waitForFrame(page, ref.name, nameBox, 'the name entry');
+    await page.keyboard.type('Ada', { delay: 60 });
+    await press(page, 'Enter');
+    await waitForFrame(page, ref.hof, undefined, 'the Hall of Fame with the new name');
+
+    await page.reload();
+    await openMultiplesTable(page);
+    await waitForFrame(page, ref.hof, undefined, 'the new name after a reload');
+
+    const [download] = await Promise.all([
+      page.waitForEvent('download'),
+      page.getByRole('button', { name: 'Download scores', exact: true }).click(),
+    ]);
+    assert.equal(download.suggestedFilename(), 'hiscores.dat');
+    const bytes = readFileSync(await download.path());
+    assert.ok(bytes.equals(ref.scores), 'the downloaded file is the native score file, byte for byte');
+  } catch (e) {
+    e.message += `\n${log.join('\n')}`;
+    throw e;
+  } finally {
+    await context.close();
+  }
+});
+
+test('a score file loaded into the page is the Hall of Fame after a reload', async () => {
+  // Every table holds "Old" names; game 1's first place is "Loaded" with 4242.
+  const file = Buffer.alloc(1740);
+  for (let r = 0; r < 60; ++r) {
+    file.write(r === 0 ? 'Loaded' : 'Old', r * 29, 'latin1');
+    file.writeInt32LE(r === 0 ? 4242 : 60 - r, r * 29 + 25);
+  }
+  const table = runNative(`${openTable}shot t.png\n`, SEED, { 'hiscores.dat': file });
+  const want = shot(table, 't.png');
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const log = watch(page);
+  try {
+    await page.goto(`${server.url}/?seed=${SEED}`);
+    await waitForFrame(page, ref.menu, menuArea, 'the main menu');
+    const [chooser] = await Promise.all([
+      page.waitForEvent('filechooser'),
+      page.getByRole('button', { name: 'Load scores', exact: true }).click(),
+    ]);
+    page.on('dialog', (d) => d.accept()); // "Replace the Hall of Fame ...?"
+    await chooser.setFiles({ name: 'hiscores.dat', mimeType: 'application/octet-stream', buffer: file });
+    await page.waitForTimeout(500);
+    await page.reload();
+    await openMultiplesTable(page);
+    await waitForFrame(page, want, undefined, 'the loaded table');
+  } catch (e) {
+    e.message += `\n${log.join('\n')}`;
+    throw e;
+  } finally {
+    await context.close();
+  }
+});
+
+test('with storage disabled the game still plays', async () => {
+  const context = await browser.newContext();
+  // As when site data is blocked: every use of localStorage throws.
+  await context.addInitScript(() => {
+    Object.defineProperty(window, 'localStorage', {
+      get() {
+        throw new DOMException('The operation is insecure.', 'SecurityError');
+      },
+    });
+  });
+  const page = await context.newPage();
+  const log = watch(page);
+  try {
+    await page.goto(`${server.url}/?seed=${SEED}`);
+    await playFirstEat(page, press);
+    assert.ok(!log.some((l) => l.startsWith('pageerror')), 'no uncaught error');
+    assert.ok(log.some((l) => /storage/i.test(l)), 'a line on the console says storage is unavailable');
+  } catch (e) {
+    e.message += `\n${log.join('\n')}`;
+    throw e;
+  } finally {
+    await context.close();
+  }
+});
+
+test('after one visit the page loads with the network gone', async () => {
+  const own = await serve(); // stopped below, so that nothing can come from it
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const log = watch(page);
+  try {
+    await page.goto(`${own.url}/?seed=${SEED}`);
+    await waitForFrame(page, ref.menu, menuArea, 'the main menu, online');
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    await own.close();
+    await context.setOffline(true);
+    await page.reload();
+    await waitForFrame(page, ref.menu, menuArea, 'the main menu, offline');
+    await press(page, 'Enter');
+    await press(page, 'Enter');
+    await waitForFrame(page, ref.board, topLine, 'a game, offline');
+  } catch (e) {
+    e.message += `\n${log.join('\n')}`;
+    throw e;
+  } finally {
+    await context.close();
+    await own.close();
+  }
+});
+
+test('played with touches on the on-screen buttons', async () => {
+  const context = await browser.newContext({
+    hasTouch: true,
+    isMobile: true,
+    viewport: { width: 900, height: 500 },
+  });
+  const page = await context.newPage();
+  const log = watch(page);
+  const cdp = await context.newCDPSession(page);
+  const buttons = { Up: 'Up', Down: 'Down', Left: 'Left', Right: 'Right' };
+  Object.assign(buttons, { Space: 'Eat', Enter: 'Enter', Esc: 'Esc' });
+  // A finger on the button for 150 ms, as the game sees a short key press.
+  const touch = async (p, key) => {
+    const box = await p.getByRole('button', { name: buttons[key], exact: true }).boundingBox();
+    const point = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+    await p.waitForTimeout(150);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await p.waitForTimeout(60);
+  };
+  try {
+    await page.goto(`${server.url}/?seed=${SEED}`);
+    await waitForFrame(page, ref.menu, menuArea, 'the main menu');
+    const canvas = picture(await page.locator('canvas').first().boundingBox());
+    for (const name of Object.values(buttons)) {
+      const box = await page.getByRole('button', { name, exact: true }).boundingBox();
+      assert.ok(box, `button ${name} is shown`);
+      assert.ok(box.width >= 40 && box.height >= 40, `button ${name} is big enough for a finger`);
+      const apart =
+        box.x >= canvas.x + canvas.width ||
+        box.x + box.width <= canvas.x ||
+        box.y >= canvas.y + canvas.height ||
+        box.y + box.height <= canvas.y;
+      assert.ok(apart, `button ${name} does not cover the board`);
+    }
+    await playFirstEat(page, touch);
+    await touch(page, 'Esc');
+    await page.waitForTimeout(200);
+    await touch(page, 'Left');
+    await touch(page, 'Enter');
+    // 50 points enter no table: the Hall of Fame is shown as it was.
+    await waitForFrame(page, ref.defaultHof, undefined, 'the Hall of Fame after Yes');
+  } catch (e) {
+    e.message += `\n${log.join('\n')}`;
+    throw e;
+  } finally {
+    await context.close();
+  }
+});
