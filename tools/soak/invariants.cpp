@@ -165,7 +165,10 @@ std::string check_board() {
 
 std::string check_skarbit(const skarbit_rec& s, int i) {
   std::string who = fmt("skarbit%ld", i);
-  if (!in(s.col, -1, board_cols) || !in(s.row, -1, board_rows))
+  // -1 and 6 (5 down) are the cells just off the board; one more is reached
+  // by the step at the end of a meal taken there, the last step before the
+  // record is retired.
+  if (!in(s.col, -2, board_cols + 1) || !in(s.row, -2, board_rows + 1))
     return who + fmt(" at cell (%ld, %ld)", s.col, s.row);
   if (!in(s.xoff, -41, 41) || !in(s.yoff, -30, 30))
     return who + fmt(" offset (%ld, %ld)", s.xoff, s.yoff);

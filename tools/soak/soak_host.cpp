@@ -5,7 +5,6 @@
 
 #include "enemies/skarbit.h"
 #include "game/state.h"
-#include "invariants.h"
 #include "shell/shell.h"
 
 namespace {
@@ -92,10 +91,10 @@ void soak_host::run(const script_step& s) {
   }
 }
 
-void soak_host::present(const uint8_t*) {
+void soak_host::present(const uint8_t* f) {
+  null_host::present(f);
   clock = (clock / ticks_per_frame + 1) * ticks_per_frame;
   run_due();
-  ++frame;
   if (!violated.empty()) return;
   if (screen == 1) {
     ++game_frames;
@@ -103,8 +102,8 @@ void soak_host::present(const uint8_t*) {
     max_level = std::max<int>(max_level, level);
     max_score = std::max<int>(max_score, score);
   }
-  violated = check_invariants();
-  if (violated.empty() && frame == stop_at)
+  violated = check();
+  if (violated.empty() && presents == stop_at)
     violated = "stopped as asked";  // the soak reports it as such
   if (!violated.empty()) {
     failed_at = clock;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +45,9 @@ struct report {
 };
 
 constexpr char stopped_as_asked[] = "stopped as asked";
+// A seed plays in a few seconds, sanitized too; one still running after this
+// long is caught in a loop.
+constexpr unsigned hang_seconds = 600;
 
 struct soak_options {
   int64_t frames = 100000;
@@ -75,9 +79,10 @@ int run_seed(uint32_t seed, const soak_options& o, report* r) {
   h.stop_at = o.stop_at;
   h.mirror = r->script;
   h.mirror_cap = sizeof r->script;
+  h.after_present = [r](null_host& n) { r->frames = n.presents; };  // survives a crash
   plat_use_host(&h);
   int status = gulp_main();
-  r->frames = h.frame;
+  r->frames = h.presents;
   r->game_frames = h.game_frames;
   r->enemy_frames = h.enemy_frames;
   r->max_level = h.max_level;
@@ -163,7 +168,10 @@ int main(int argc, char** argv) {
     std::fflush(nullptr);
     pid_t pid = fork();
     if (pid < 0) return usage("cannot fork");
-    if (pid == 0) _exit(run_seed(seed, o, r));
+    if (pid == 0) {
+      alarm(hang_seconds);  // a game that stops getting anywhere is a finding too
+      _exit(run_seed(seed, o, r));
+    }
     int st = 0;
     waitpid(pid, &st, 0);
     total += r->frames;
@@ -172,15 +180,17 @@ int main(int argc, char** argv) {
     top_level = std::max(top_level, r->max_level);
     top_score = std::max(top_score, r->max_score);
     std::string crash;
-    if (WIFSIGNALED(st))
-      crash = "killed by signal " + std::to_string(WTERMSIG(st));
+    if (WIFSIGNALED(st) && WTERMSIG(st) == SIGALRM)
+      crash = "the run did not end within " + std::to_string(hang_seconds) + " s";
+    else if (WIFSIGNALED(st))
+      crash = "the run crashed (killed by signal " + std::to_string(WTERMSIG(st)) + ")";
     else if (WEXITSTATUS(st) != 0)
-      crash = "exit status " + std::to_string(WEXITSTATUS(st));
+      crash = "the run crashed (exit status " + std::to_string(WEXITSTATUS(st)) + ")";
     if (!crash.empty() || r->found) {
       fs::path file = fs::path(o.out) / ("soak-seed-" + std::to_string(seed) + ".txt");
       bool saved = write_text(file, r->script);
       std::printf("soak: seed %u, frame %lld: %s\n", seed, static_cast<long long>(r->frames),
-                  crash.empty() ? r->what : ("the run crashed (" + crash + ")").c_str());
+                  crash.empty() ? r->what : crash.c_str());
       if (r->state[0] != '\0') std::printf("soak: state %s\n", r->state);
       std::printf(
           "soak: %s %s; replay it in an empty folder with\n"
