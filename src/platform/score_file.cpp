@@ -173,7 +173,7 @@ void remove_stale_temps(const std::string& dir) {
 void sync_dir(const std::string& dir) {
   int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
-  fsync(fd);  // some file systems cannot sync a folder; the rename is done anyway
+  score_io.fsync(fd);  // some file systems cannot sync a folder; the rename is done anyway
   close(fd);
 }
 
