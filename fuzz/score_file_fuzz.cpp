@@ -21,7 +21,7 @@
 
 namespace {
 
-std::string path;
+std::string dir, path;
 
 void write_file(const uint8_t* data, size_t size) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -51,9 +51,17 @@ void check_names() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char tmpl[] = "/tmp/gulp-fuzz-XXXXXX";
-  if (mkdtemp(tmpl) == nullptr) std::abort();
-  path = std::string(tmpl) + "/hiscores.dat";
+  // In memory where there is a tmpfs: a save renames over the file, which
+  // some disk file systems flush at once.
+  char shm[] = "/dev/shm/gulp-fuzz-XXXXXX", tmp[] = "/tmp/gulp-fuzz-XXXXXX";
+  char* tmpl = mkdtemp(shm) != nullptr ? shm : mkdtemp(tmp);
+  if (tmpl == nullptr) std::abort();
+  dir = tmpl;
+  path = dir + "/hiscores.dat";
+  std::atexit([] {
+    std::remove(path.c_str());
+    rmdir(dir.c_str());
+  });
   plat_set_score_path(path);
   score_io.fsync = [](int) { return 0; };  // speed: nothing here needs to reach the disk
   buffer = static_cast<uint8_t*>(std::calloc(frame_size, 1));

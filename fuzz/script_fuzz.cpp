@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const script_step& s : r.timeline.steps) {
     check(s.at >= last && s.at <= r.timeline.end, "steps out of order or past the end");
     last = s.at;
-    if (s.kind == step_kind::key_down || s.kind == step_kind::key_up || s.kind == step_kind::raw_code)
+    if (s.kind == step_kind::key_down || s.kind == step_kind::key_up ||
+        s.kind == step_kind::raw_code)
       check(s.code != 0, "a key step with code 0");
     if (s.kind == step_kind::shot) check(!s.file.empty(), "a shot without a file");
     check(s.line >= 1, "a step without its line");
