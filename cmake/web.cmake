@@ -20,7 +20,9 @@ file(GLOB GULP_WEB_SOURCES CONFIGURE_DEPENDS
 # JavaScript exceptions.
 add_compile_options(-fexceptions)
 add_executable(gulpniks ${GULP_WEB_SOURCES})
-target_include_directories(gulpniks PRIVATE src ${GULP_WEB_INCLUDE} ${GULP_WEB_INCLUDE}/stb)
+target_include_directories(gulpniks PRIVATE src)
+target_include_directories(gulpniks SYSTEM PRIVATE ${GULP_WEB_INCLUDE} ${GULP_WEB_INCLUDE}/stb)
+target_compile_options(gulpniks PRIVATE ${GULP_STRICT_WARNINGS})
 target_compile_definitions(gulpniks PRIVATE GULP_VERSION="${PROJECT_VERSION}")
 target_link_options(gulpniks PRIVATE
   -fexceptions

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages that are missing: `deps.sh play` those
 # that building and playing need, `deps.sh web` those that building the web
-# page needs, `deps.sh web-test` those the browser tests need too, `deps.sh`
-# those the test suite needs too. Uses sudo when not run as root.
+# page needs, `deps.sh web-test` those the browser tests need too, `deps.sh
+# package` those that building and checking the Debian package need, `deps.sh`
+# those the test suite needs too (the package's among them). Uses sudo when
+# not run as root.
 set -euo pipefail
 
 case "${1:-test}" in
   play) packages=(build-essential cmake libsdl2-dev libx11-dev libstb-dev nlohmann-json3-dev) ;;
+  package)
+    packages=(build-essential cmake libsdl2-dev libx11-dev libstb-dev nlohmann-json3-dev
+              dpkg-dev file desktop-file-utils man-db groff-base) ;;
   web) packages=(cmake emscripten libstb-dev nlohmann-json3-dev python3) ;;
   web-test)
     packages=(build-essential cmake libsdl2-dev libx11-dev libstb-dev nlohmann-json3-dev emscripten
@@ -14,7 +19,8 @@ case "${1:-test}" in
     # Any Node.js with npm will do; Debian's only where there is none.
     command -v npm >/dev/null || packages+=(nodejs npm) ;;
   *) packages=(build-essential cmake libsdl2-dev libx11-dev libstb-dev nlohmann-json3-dev
-               libgtest-dev xvfb xdotool xauth clang-14 libclang-rt-14-dev) ;;
+               libgtest-dev xvfb xdotool xauth clang-format clang-tidy
+               dpkg-dev file desktop-file-utils man-db groff-base openbox clang-14 libclang-rt-14-dev) ;;
 esac
 
 missing=()

@@ -2,18 +2,22 @@
 # Installs what is missing, builds and runs the whole test suite twice: as
 # released, and with AddressSanitizer and UndefinedBehaviorSanitizer; then a
 # short soak of the sanitized game, a fixed number of inputs for each fuzz
-# target and the browser tests of the web page.
+# target, the Debian package's checks and the browser tests of the web page.
+# The program's own code must build without a warning and pass
+# scripts/lint.sh (format and clang-tidy).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 
-scripts/build.sh release -DGULP_TESTS=ON
+scripts/build.sh release -DGULP_TESTS=ON -DGULP_WERROR=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+scripts/lint.sh build/release
 ctest --test-dir build/release --output-on-failure --no-tests=error -j "$(nproc)"
 
-scripts/build.sh sanitize -DGULP_SANITIZE=ON -DGULP_TESTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+scripts/build.sh sanitize -DGULP_SANITIZE=ON -DGULP_TESTS=ON -DGULP_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir build/sanitize --output-on-failure --no-tests=error -j "$(nproc)"
 
 scripts/soak.sh sanitize 100000
 scripts/fuzz.sh
 
+tests/package_test.sh
 scripts/web-test.sh

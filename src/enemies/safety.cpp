@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 
+#include "gfx/pitch.h"
 #include "gfx/sprite.h"
 #include "platform/rng.h"
 
@@ -89,6 +90,7 @@ void safety_box() {
   draw_safe();
   for (const box_rec* b : {&box1, &box2}) {
     if (b->life > 0)
-      drawsprite(static_cast<int16_t>(47 * b->col + 17), static_cast<int16_t>(34 * b->row + 16));
+      drawsprite(static_cast<int16_t>(board_pitch_x * b->col + 17),
+                 static_cast<int16_t>(board_pitch_y * b->row + 16));
   }
 }

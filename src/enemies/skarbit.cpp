@@ -4,6 +4,7 @@
 
 #include "enemies/images.h"
 #include "game/state.h"
+#include "gfx/pitch.h"
 #include "gfx/sprite.h"
 #include "platform/rng.h"
 
@@ -135,13 +136,13 @@ void display_skarbit() {
     if (drawn) {
       const int b = rnd(6);
       const int a = rnd(6);
-      drawsprite(static_cast<int16_t>(47 * s.col + 14 + a),
-                 static_cast<int16_t>(34 * s.row + 14 + b));
+      drawsprite(static_cast<int16_t>(board_pitch_x * s.col + 14 + a),
+                 static_cast<int16_t>(board_pitch_y * s.row + 14 + b));
     }
     s.eat_timer = static_cast<int8_t>(s.eat_timer + 1);
   } else if (drawn) {
-    drawsprite(static_cast<int16_t>(47 * s.col + 17 + s.xoff),
-               static_cast<int16_t>(34 * s.row + 17 + s.yoff));
+    drawsprite(static_cast<int16_t>(board_pitch_x * s.col + 17 + s.xoff),
+               static_cast<int16_t>(board_pitch_y * s.row + 17 + s.yoff));
     advance_slide();
   }
   if (s.eat_timer == 50) {

@@ -58,17 +58,17 @@ void quit_question() {
     gprintf("Yes             No", 72, 108, 15);
     redraw();
     int16_t k = kbinpt;
-    if (k == 75) quit_choice = 0;
-    if (k == 77) quit_choice = 1;
-    if (k == 1) {
+    if (k == sc_left) quit_choice = 0;
+    if (k == sc_right) quit_choice = 1;
+    if (k == sc_esc) {
       quit_choice = 1;
       break;
     }
-    if (k == 28) break;
+    if (k == sc_enter) break;
   }
   if (quit_choice == 0) {
     refresh(0);
-    screen = 0;
+    screen = screen_menu;
     add_score(score, game_type);
   }
   delay_keys();
@@ -76,19 +76,19 @@ void quit_question() {
 
 void take_key() {
   switch (kbinpt) {
-    case 1:
+    case sc_esc:
       quit_question();
       break;
-    case 28:
+    case sc_enter:
       alert_box("Paused - Press any key to continue", 24);
       break;
-    case 57:
+    case sc_space:
       if (board[x][y].key != 0) player_pose = 3;
       break;
-    case 72:
-    case 75:
-    case 77:
-    case 80:
+    case sc_up:
+    case sc_left:
+    case sc_right:
+    case sc_down:
       start_step(kbinpt);
       break;
     default:

@@ -3,8 +3,10 @@
 #include "game/game.h"
 #include "game/state.h"
 #include "gfx/furniture.h"
+#include "gfx/pitch.h"
 #include "gfx/sprite.h"
 #include "halloffame/halloffame.h"
+#include "platform/scancodes.h"
 #include "puzzle/board.h"
 #include "shell/shell.h"
 
@@ -12,16 +14,16 @@ bool at_rest() { return move_dx == 0 && move_dy == 0 && player_pose != 3 && park
 
 void start_step(int16_t key) {
   switch (key) {
-    case 77:
+    case sc_right:
       if (x < 5) ++x, player_pose = 1, move_dx = 1, move_xoff = -3;
       break;
-    case 75:
+    case sc_left:
       if (x > 0) --x, player_pose = 2, move_dx = -1, move_xoff = 3;
       break;
-    case 80:
+    case sc_down:
       if (y < 4) ++y, player_pose = 1, move_dy = 1, move_yoff = -3;
       break;
-    case 72:
+    case sc_up:
       if (y > 0) --y, player_pose = 1, move_dy = -1, move_yoff = 3;
       break;
     default:
@@ -33,7 +35,7 @@ void game_over() {
   drawgrid();
   alert_box("Game Over", 130);
   add_score(score, game_type);
-  screen = 0;
+  screen = screen_menu;
 }
 
 namespace {
@@ -96,18 +98,18 @@ bool player_frame() {
   else if (move_dy > 0)
     move_yoff += 4;
 
-  if (move_xoff > 47 || move_xoff < -47) move_xoff = 0, move_dx = 0;
-  if (move_yoff > 34 || move_yoff < -34) move_yoff = 0, move_dy = 0;
+  if (move_xoff > board_pitch_x || move_xoff < -board_pitch_x) move_xoff = 0, move_dx = 0;
+  if (move_yoff > board_pitch_y || move_yoff < -board_pitch_y) move_yoff = 0, move_dy = 0;
 
   if (player_pose == 3) return eat_frame();
   if (move_dx > 0)
-    drawplayer(x, y, move_xoff - 47, move_yoff, player_pose);
+    drawplayer(x, y, move_xoff - board_pitch_x, move_yoff, player_pose);
   else if (move_dx < 0)
-    drawplayer(x, y, move_xoff + 47, move_yoff, player_pose);
+    drawplayer(x, y, move_xoff + board_pitch_x, move_yoff, player_pose);
   else if (move_dy > 0)
-    drawplayer(x, y, move_xoff, move_yoff - 34, player_pose);
+    drawplayer(x, y, move_xoff, move_yoff - board_pitch_y, player_pose);
   else if (move_dy < 0)
-    drawplayer(x, y, move_xoff, move_yoff + 34, player_pose);
+    drawplayer(x, y, move_xoff, move_yoff + board_pitch_y, player_pose);
   else
     drawplayer(x, y, 0, 0, 0);
   return true;

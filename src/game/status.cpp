@@ -6,6 +6,7 @@
 #include "game/state.h"
 #include "gfx/font.h"
 #include "gfx/furniture.h"
+#include "gfx/pitch.h"
 #include "puzzle/board.h"
 
 void draw_status() {
@@ -18,8 +19,10 @@ void draw_status() {
       size_t len = strnlen(e.text, sizeof e.text);
       const char* pad = len == 1 ? "  " : len <= 3 ? " " : "";
       std::snprintf(text, sizeof text, "%s%.*s", pad, static_cast<int>(len), e.text);
-      gprintf(text, static_cast<int16_t>(47 * c + 20), static_cast<int16_t>(34 * r + 25), 8);
-      gprintf(text, static_cast<int16_t>(47 * c + 19), static_cast<int16_t>(34 * r + 24), 15);
+      gprintf(text, static_cast<int16_t>(board_pitch_x * c + 20),
+              static_cast<int16_t>(board_pitch_y * r + 25), 8);
+      gprintf(text, static_cast<int16_t>(board_pitch_x * c + 19),
+              static_cast<int16_t>(board_pitch_y * r + 24), 15);
     }
   gprintf(rule_title, 110, 1, 15);
   std::snprintf(text, sizeof text, "Level: %d", level);

@@ -28,8 +28,8 @@ int sign(int v) { return (v > 0) - (v < 0); }
 }  // namespace
 
 bool set_mode(uint8_t mode) {
-  if (mode == 19) return plat_open_display();
-  if (mode == 3) plat_close_display();
+  if (mode == mode_graphics) return plat_open_display();
+  if (mode == mode_text) plat_close_display();
   return true;
 }
 

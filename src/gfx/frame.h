@@ -5,13 +5,14 @@
 
 #include <cstdint>
 
-constexpr int frame_w = 320;
-constexpr int frame_h = 200;
-constexpr int frame_size = frame_w * frame_h;
+#include "platform/frame_size.h"
 
 extern uint8_t* buffer;
 
-// 19 opens the display, 3 closes it. False when the display cannot open.
+// The video modes: mode_graphics opens the 320 x 200 display, mode_text
+// closes it. False when the display cannot open.
+constexpr uint8_t mode_graphics = 19;
+constexpr uint8_t mode_text = 3;
 bool set_mode(uint8_t mode);
 void MEMPutpixel(int16_t x, int16_t y, uint8_t colour);
 void rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour);

@@ -2,6 +2,7 @@
 
 #include "gfx/font.h"
 #include "gfx/frame.h"
+#include "gfx/pitch.h"
 #include "gfx/sprite.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
@@ -18,7 +19,8 @@ void drawgrid() {
   // upper or left pixel, light blue in the middle, blue on the lower or right.
   for (int r = 0; r < 5; ++r) {
     for (int c = 0; c < 6; ++c) {
-      int16_t x = static_cast<int16_t>(47 * c), y = static_cast<int16_t>(34 * r);
+      int16_t x = static_cast<int16_t>(board_pitch_x * c),
+              y = static_cast<int16_t>(board_pitch_y * r);
       rect(x + 16, y + 16, x + 63, y + 50, 1);
       rect(x + 15, y + 15, x + 62, y + 49, 9);
       rect(x + 14, y + 14, x + 61, y + 48, 7);

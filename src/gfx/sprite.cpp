@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gfx/frame.h"
+#include "gfx/pitch.h"
 
 uint8_t spr[spr_w * spr_h];
 
@@ -33,5 +34,6 @@ void drawplayer(int16_t col, int16_t row, int16_t dx, int16_t dy, int16_t image)
       spr_dat();
       break;
   }
-  drawsprite(static_cast<int16_t>(47 * col + dx + 17), static_cast<int16_t>(34 * row + dy + 13));
+  drawsprite(static_cast<int16_t>(board_pitch_x * col + dx + 17),
+             static_cast<int16_t>(board_pitch_y * row + dy + 13));
 }

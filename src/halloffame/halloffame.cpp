@@ -23,7 +23,7 @@ void store_entry(uint8_t game_type, uint8_t rank, int32_t score, const char* nam
   char* slot = hs_names[game_type][rank];
   std::memset(slot, 0, name_size);
   if (n == 0)
-    std::strcpy(slot, "Gulpnik");
+    std::strncpy(slot, "Gulpnik", name_size - 1);
   else
     std::memcpy(slot, name, n);
   hs_scores[game_type][rank] = score;
@@ -46,7 +46,7 @@ void add_score(int32_t score, uint8_t game_type) {
     this_better_work(game_type, static_cast<uint8_t>(rank), score);
   }
   delay_keys();
-  while (kbinpt != 1) hall_of_fame(game_type);
+  while (kbinpt != sc_esc) hall_of_fame(game_type);
   delay_keys();
 }
 
@@ -71,14 +71,14 @@ void this_better_work(uint8_t game_type, uint8_t rank, int32_t score) {
       if (c < 0 || c == 27 || c == 13) break;  // closing the program ends the entry too
       if (c == 8) {
         if (n == 0) n = 1;
-        rect_fill(102 + 8 * n, 111, 220, 123, 1);
+        rect_fill(static_cast<int16_t>(102 + 8 * n), 111, 220, 123, 1);
         --n;
       } else if (c == 0) {
         if (plat_getch() < 0) break;  // the extended key's code is dropped
       } else if (c >= 32 && c <= 122 && n < max_name) {
         name[n++] = static_cast<char>(c);
         gchar(static_cast<uint8_t>(c));
-        gchardraw(102 + 8 * n, 111, 15);
+        gchardraw(static_cast<int16_t>(102 + 8 * n), 111, 15);
       }
     }
   } catch (const plat_quit&) {

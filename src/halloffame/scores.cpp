@@ -75,7 +75,7 @@ void reset_scores() {
   for (int g = 1; g <= 6; ++g)
     for (int r = 1; r <= 10; ++r) {
       std::memset(hs_names[g][r], 0, name_size);
-      std::strcpy(hs_names[g][r], default_names[r - 1]);
+      std::strncpy(hs_names[g][r], default_names[r - 1], name_size - 1);
       hs_scores[g][r] = 1100 - 100 * r;
     }
 }

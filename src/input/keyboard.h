@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/platform.h"
+#include "platform/scancodes.h"
 
 // Make code on press and repeat, make code + 128 on release, 0 when empty.
 extern volatile int16_t kbinpt;

@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "platform/host.h"
+#include "platform/scancodes.h"
 #include "platform/score_file.h"
 
 static host* current = nullptr;
@@ -79,7 +80,7 @@ void plat_deliver_key(uint8_t code) {
 bool plat_key_event(uint8_t make, bool pressed, int ch) {
   if (sink != nullptr) {
     if (make == 0) return false;
-    sink(pressed ? make : static_cast<uint8_t>(make + 128));
+    sink(pressed ? make : static_cast<uint8_t>(make + sc_release));
     return true;
   }
   if (!pressed || ch == key_types_nothing) return false;

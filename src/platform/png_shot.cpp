@@ -8,14 +8,15 @@
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #define STB_IMAGE_WRITE_IMPLEMENTATION
+#include "platform/frame_size.h"
 #include "stb_image_write.h"
 #pragma GCC diagnostic pop
 
 namespace {
 
 std::vector<uint8_t> rgb_pixels(const uint8_t* frame) {
-  std::vector<uint8_t> out(320 * 200 * 3);
-  for (int i = 0; i < 320 * 200; ++i) {
+  std::vector<uint8_t> out(frame_size * 3);
+  for (int i = 0; i < frame_size; ++i) {
     const rgb& c = vga_palette[frame[i]];
     out[i * 3] = c.r;
     out[i * 3 + 1] = c.g;
@@ -33,12 +34,14 @@ void append(void* context, void* data, int size) {
 }  // namespace
 
 bool write_frame_png(const std::string& path, const uint8_t* frame) {
-  return stbi_write_png(path.c_str(), 320, 200, 3, rgb_pixels(frame).data(), 320 * 3) != 0;
+  return stbi_write_png(path.c_str(), frame_w, frame_h, 3, rgb_pixels(frame).data(), frame_w * 3) !=
+         0;
 }
 
 std::vector<uint8_t> frame_png(const uint8_t* frame) {
   std::vector<uint8_t> png;
-  if (stbi_write_png_to_func(append, &png, 320, 200, 3, rgb_pixels(frame).data(), 320 * 3) == 0)
+  if (stbi_write_png_to_func(append, &png, frame_w, frame_h, 3, rgb_pixels(frame).data(),
+                             frame_w * 3) == 0)
     png.clear();
   return png;
 }

@@ -71,7 +71,7 @@ std::string link_target(std::string path) {
     ssize_t n = readlink(path.c_str(), buf, sizeof buf);
     if (n <= 0 || static_cast<size_t>(n) >= sizeof buf) break;
     std::string to(buf, static_cast<size_t>(n));
-    path = to[0] == '/' ? to : parent_dir(path) + "/" + to;
+    path = to[0] == '/' ? to : parent_dir(path).append("/").append(to);
   }
   return path;
 }
@@ -229,7 +229,9 @@ int replace(const std::string& target, int old_fd, const uint8_t* out, size_t n,
   } else if (err == 0 && link(tmp.c_str(), target.c_str()) != 0) {
     // link, unlike rename, fails when another game has made the file meanwhile.
     err = errno == EEXIST ? try_again : errno;
-    if (err == EPERM || err == ENOTSUP || err == EOPNOTSUPP) {  // no hard links here
+    // No hard links here. ENOTSUP and EOPNOTSUPP are one value on Linux only.
+    // NOLINTNEXTLINE(misc-redundant-expression)
+    if (err == EPERM || err == ENOTSUP || err == EOPNOTSUPP) {
       renamed = score_io.rename(tmp.c_str(), target.c_str()) == 0;
       err = renamed ? 0 : errno;
     }

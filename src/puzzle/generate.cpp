@@ -154,12 +154,13 @@ void fill_cell(int kind, int grade, int t) {
 // Arguments a rule cannot honour (see fits) leave every cell as it was and
 // return 0, like an unknown game type. Targets 1 and 2, which the Challenge
 // game passes at grades 7 and 8, are filled by the mended rules above.
-uint8_t generate(int16_t grade, int16_t target, uint8_t game_type) {
-  uint8_t kind = game_type == 6 ? static_cast<uint8_t>(1 + rnd(5)) : game_type;
-  if (!fits(kind, grade, target)) kind = 0;
+// The arguments are named apart from the globals they are usually given.
+uint8_t generate(int16_t for_grade, int16_t for_target, uint8_t for_game) {
+  uint8_t kind = for_game == 6 ? static_cast<uint8_t>(1 + rnd(5)) : for_game;
+  if (!fits(kind, for_grade, for_target)) kind = 0;
   if (kind != 0)
     for (gx = 0; gx < board_cols; ++gx)
-      for (gy = 0; gy < board_rows; ++gy) fill_cell(kind, grade, target);
+      for (gy = 0; gy < board_rows; ++gy) fill_cell(kind, for_grade, for_target);
   // The player may be parked off the board at (-2, -2).
   if (x >= 0 && x < board_cols && y >= 0 && y < board_rows) board[x][y].key = 0;
   return kind;

@@ -22,15 +22,15 @@ void hof_menu() {
   while (crt == 0) {
     menu_draw(hof_def);
     int k = menu_key(hof_def);
-    if (k == 1) {
-      screen = 0;
+    if (k == sc_esc) {
+      screen = screen_menu;
       menu_cursor = 0;
       crt = 1;
-    } else if (k == 28 || k == 57) {
+    } else if (k == sc_enter || k == sc_space) {
       delay_keys();
-      while (kbinpt != 1) hall_of_fame(static_cast<uint8_t>(menu_cursor + 1));
+      while (kbinpt != sc_esc) hall_of_fame(static_cast<uint8_t>(menu_cursor + 1));
       menu_cursor = 0;
-      screen = 0;
+      screen = screen_menu;
       crt = 1;
       delay_keys();
     }

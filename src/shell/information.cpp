@@ -68,9 +68,9 @@ void information() {
     draw_page();
     gprintf("Press Space to continue...", 110, 180, 15);
     redraw();
-    if (kbinpt == 1) {
+    if (kbinpt == sc_esc) {
       crt = -1;
-    } else if (kbinpt == 28 || kbinpt == 57) {
+    } else if (kbinpt == sc_enter || kbinpt == sc_space) {
       plat_delay(35);
       kbinpt = 0;
       wait_key();
@@ -79,6 +79,6 @@ void information() {
     }
   }
   crt = 0;
-  screen = 0;
+  screen = screen_menu;
   delay_keys();
 }

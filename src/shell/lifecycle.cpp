@@ -18,19 +18,19 @@ static bool scores_saved = true;
 static void top_loop() {
   while (crt == 0) {
     switch (screen) {
-      case 0:
+      case screen_menu:
         main_menu();
         break;
-      case 1:
+      case screen_game:
         game_screen();
         break;
-      case 2:
+      case screen_hof:
         hof_menu();
         break;
-      case 3:
+      case screen_info:
         information();
         break;
-      case 4:
+      case screen_options:
         options();
         break;
       default:
@@ -54,7 +54,7 @@ int gulp_main() {
   }
   std::memset(buffer, 0, frame_size);
   install_keys();
-  if (!set_mode(19)) {
+  if (!set_mode(mode_graphics)) {
     remove_keys();
     std::free(buffer);
     buffer = nullptr;
@@ -76,7 +76,7 @@ int gulp_main() {
   }
 
   remove_keys();
-  set_mode(3);
+  set_mode(mode_text);
   std::free(buffer);
   buffer = nullptr;
   return scores_saved ? 0 : 1;

@@ -32,18 +32,18 @@ const menu_def choose_def = {
 
 void main_menu() {
   info_page = 0;
-  while (screen == 0) {
+  while (screen == screen_menu) {
     menu_draw(main_def);
     int k = menu_key(main_def);
-    if (k == 1) {
-      screen = 5;
-    } else if (k == 28 || k == 57) {
+    if (k == sc_esc) {
+      screen = screen_quit;
+    } else if (k == sc_enter || k == sc_space) {
       screen = static_cast<uint8_t>(menu_cursor + 1);
       menu_cursor = 0;
       delay_keys();
     }
     redraw();
-    if (screen == 1) choose_game();
+    if (screen == screen_game) choose_game();
     crt = 0;
   }
   kbinpt = 0;
@@ -53,19 +53,19 @@ void choose_game() {
   while (crt == 0) {
     menu_draw(choose_def);
     int k = menu_key(choose_def);
-    if (k == 1) {
+    if (k == sc_esc) {
       menu_cursor = 0;
-      screen = 0;
+      screen = screen_menu;
       crt = 1;
-    } else if (k == 28 || k == 57) {
+    } else if (k == sc_enter || k == sc_space) {
       game_type = static_cast<uint8_t>(menu_cursor + 1);
       menu_cursor = 0;
-      screen = 1;
+      screen = screen_game;
       crt = 1;
       delay_keys();
     }
     redraw();
   }
   crt = 0;
-  if (screen == 1) game_setup();
+  if (screen == screen_game) game_setup();
 }

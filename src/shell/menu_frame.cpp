@@ -8,14 +8,17 @@
 
 void menu_draw(const menu_def& m) {
   draw_menu(m.title, m.title_x, m.fill, m.light, m.dark);
-  rect_fill(70, 50 + m.pitch * menu_cursor, 230, 62 + m.pitch * menu_cursor, 7);
+  rect_fill(70, static_cast<int16_t>(50 + m.pitch * menu_cursor), 230,
+            static_cast<int16_t>(62 + m.pitch * menu_cursor), 7);
   gprintf(m.items, 70, 50, 15);
 }
 
 int menu_key(const menu_def& m) {
   int k = kbinpt;
   kbinpt = 0;
-  if (k == 72) menu_cursor = static_cast<int8_t>(menu_cursor == 0 ? m.count - 1 : menu_cursor - 1);
-  if (k == 80) menu_cursor = static_cast<int8_t>(menu_cursor == m.count - 1 ? 0 : menu_cursor + 1);
+  if (k == sc_up)
+    menu_cursor = static_cast<int8_t>(menu_cursor == 0 ? m.count - 1 : menu_cursor - 1);
+  if (k == sc_down)
+    menu_cursor = static_cast<int8_t>(menu_cursor == m.count - 1 ? 0 : menu_cursor + 1);
   return k;
 }

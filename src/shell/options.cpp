@@ -30,11 +30,11 @@ void options() {
     gprintf("Erase Hall of Fame", 70, 66, 15);
     gprintf("Back to Main Menu", 70, 82, 15);
     int k = menu_key(options_def);
-    if (k == 1) {
+    if (k == sc_esc) {
       crt = -1;
       menu_cursor = 0;
-      screen = 0;
-    } else if (k == 28 || k == 57) {
+      screen = screen_menu;
+    } else if (k == sc_enter || k == sc_space) {
       crt = 1;
     }
     redraw();
@@ -49,12 +49,12 @@ void options() {
         break;
       case 1:
         erase_scores();
-        screen = 0;
+        screen = screen_menu;
         delay_keys();
         menu_cursor = 0;
         break;
       default:
-        screen = 0;
+        screen = screen_menu;
         delay_keys();
         menu_cursor = 0;
         break;
@@ -69,9 +69,9 @@ void set_grade() {
     menu_draw(grade_def);
     gprintf("<", 134, static_cast<int16_t>(50 + 14 * (grade - 3)), 15);
     int k = menu_key(grade_def);
-    if (k == 1) {
+    if (k == sc_esc) {
       crt = -1;
-    } else if (k == 28 || k == 57) {
+    } else if (k == sc_enter || k == sc_space) {
       grade = static_cast<int8_t>(menu_cursor + 3);
       crt = 1;
     }

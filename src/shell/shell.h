@@ -4,9 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
-extern uint8_t
-    screen;          // 0 main menu, 1 game, 2 Hall of Fame menu, 3 information, 4 options, 5 quit
-extern int16_t crt;  // screen-exit flag
+#include "shell/screens.h"
+
+extern uint8_t screen;  // the screen to run next: screen_menu .. screen_quit
+extern int16_t crt;     // screen-exit flag
 extern int8_t menu_cursor;
 extern uint8_t info_page;
 extern int16_t info_anim;

@@ -10,6 +10,7 @@
 
 #include "platform/browser/page.h"
 #include "platform/browser/rgba.h"
+#include "platform/frame_size.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ class browser_host : public host {
     if (!painted_ || std::memcmp(frame, last_.data(), last_.size()) != 0) {
       std::memcpy(last_.data(), frame, last_.size());
       frame_to_rgba(frame, &rgba_);
-      page_paint(rgba_.data());
+      page_paint(rgba_.data(), static_cast<int>(rgba_.size()));
       painted_ = true;
     }
     page_presented();
@@ -121,7 +122,7 @@ class browser_host : public host {
   }
 
   pacer pacer_;
-  std::vector<uint8_t> last_ = std::vector<uint8_t>(320 * 200, 0);
+  std::vector<uint8_t> last_ = std::vector<uint8_t>(frame_size, 0);
   rgba_frame rgba_{};
   bool painted_ = false;
   bool typing_ = false;

@@ -15,8 +15,8 @@ EM_JS(void, page_yield, (), {
   Asyncify.handleSleep(function(wake) { Gulp.yieldNow(wake); });
 });
 
-EM_JS(void, page_paint, (const uint8_t* rgba), {
-  Gulp.paint(new Uint8ClampedArray(HEAPU8.buffer, rgba, 320 * 200 * 4));
+EM_JS(void, page_paint, (const uint8_t* rgba, int size), {
+  Gulp.paint(new Uint8ClampedArray(HEAPU8.buffer, rgba, size));
 });
 
 EM_JS(void, page_presented, (), { Gulp.presented(); });

@@ -16,7 +16,7 @@ void page_wait(double until_ms);
 void page_yield();
 
 // Paints 320 x 200 RGBA pixels into the canvas.
-void page_paint(const uint8_t* rgba);
+void page_paint(const uint8_t* rgba, int size);
 // A present has returned (the page may keep the times, for pacing figures).
 void page_presented();
 

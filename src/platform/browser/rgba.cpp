@@ -4,7 +4,7 @@
 
 void frame_to_rgba(const uint8_t* frame, rgba_frame* out) {
   uint8_t* p = out->data();
-  for (int i = 0; i < 320 * 200; ++i, p += 4) {
+  for (int i = 0; i < frame_size; ++i, p += 4) {
     const rgb& c = vga_palette[frame[i]];
     p[0] = c.r;
     p[1] = c.g;

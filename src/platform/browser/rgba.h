@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
-using rgba_frame = std::array<uint8_t, 320 * 200 * 4>;
+#include "platform/frame_size.h"
+
+using rgba_frame = std::array<uint8_t, frame_size * 4>;
 
 void frame_to_rgba(const uint8_t* frame, rgba_frame* out);

@@ -34,7 +34,7 @@ class test_host : public host {
     double now = page_now();
     if (now - last_yield_ < yield_every_ms) return;
     frame_to_rgba(frame, &rgba_);
-    page_paint(rgba_.data());
+    page_paint(rgba_.data(), static_cast<int>(rgba_.size()));
     page_yield();
     last_yield_ = page_now();
   }

@@ -1,30 +1,30 @@
 // The desktop host: a window through SDL2, paced to a fixed 70 Hz schedule,
-// with the keyboard as raw scan codes or as typed characters.
+// with the keyboard and game controllers as raw scan codes or as typed characters.
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "platform/desktop/sdl_cursor.h"
 #include "platform/desktop/sdl_focus.h"
 #include "platform/desktop/sdl_input.h"
 #include "platform/desktop/sdl_pacer.h"
+#include "platform/desktop/sdl_pad.h"
 #include "platform/desktop/sdl_shot.h"
 #include "platform/desktop/sdl_video.h"
+#include "platform/desktop/sdl_wait.h"
 #include "platform/desktop/sdl_xlost.h"
+#include "platform/frame_size.h"
 #include "platform/hosts.h"
 
 namespace {
 
 using clock_type = std::chrono::steady_clock;
 
-// Longest single wait: signals set the request to close asynchronously and
-// are only seen between waits.
-constexpr auto wait_slice = std::chrono::milliseconds(20);
 // wait_event returns after this long even when no key came.
 constexpr auto event_wait = std::chrono::milliseconds(50);
 
@@ -54,9 +54,9 @@ bool invisible_driver() {
   return d != nullptr && (std::strcmp(d, "offscreen") == 0 || std::strcmp(d, "dummy") == 0);
 }
 
-class sdl_host : public host {
+class sdl_host final : public host {
  public:
-  explicit sdl_host(const plat_options& opts) : opts_(opts), last_frame_(64000, 0) {}
+  explicit sdl_host(const plat_options& opts) : opts_(opts), last_frame_(frame_size, 0) {}
   ~sdl_host() override { close_display(); }
 
   bool open_display() override {
@@ -70,12 +70,14 @@ class sdl_host : public host {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT and SIGTERM are the program's
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       std::fprintf(stderr, "gulpniks: cannot open the display: %s\n", SDL_GetError());
+      video_.close();  // ends a question to OpenGL still running
       return false;
     }
     sdl_up_ = true;
     if (invisible_driver()) {
       std::fprintf(stderr, "gulpniks: cannot open the display: SDL found only its \"%s\" driver\n",
                    SDL_GetCurrentVideoDriver());
+      video_.close();
       SDL_Quit();
       sdl_up_ = false;
       return false;
@@ -88,17 +90,15 @@ class sdl_host : public host {
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver != nullptr && std::strcmp(driver, "x11") == 0) watch_x_connection();
-    if (!pacing_started_) {
-      pacer_.start(clock_type::now());
-      pacing_started_ = true;
-    }
     cursor_.moved(clock_type::now());
     keys_.sync_text_input();
+    pads_.open();
     return true;
   }
 
   void close_display() override {
     if (!sdl_up_) return;
+    pads_.close();
     video_.close();
     SDL_Quit();
     sdl_up_ = false;
@@ -109,10 +109,17 @@ class sdl_host : public host {
   }
 
   void present(const uint8_t* frame) override {
-    std::copy(frame, frame + 64000, last_frame_.begin());
+    std::copy(frame, frame + frame_size, last_frame_.begin());
     have_frame_ = true;
     if (!sdl_up_) return;
-    clock_type::time_point slot = pacer_.next_slot(clock_type::now());
+    // The first frame goes out at once, as slot 0 of the schedule: there is
+    // no frame before it to keep its time for.
+    bool first = !pacing_started_;
+    if (first) {
+      pacer_.start(clock_type::now());
+      pacing_started_ = true;
+    }
+    clock_type::time_point slot = first ? clock_type::now() : pacer_.next_slot(clock_type::now());
     if (repaint_) video_.invalidate();  // the window lost its contents after the last frame
     video_.draw(last_frame_.data());
     repaint_ = false;
@@ -140,9 +147,9 @@ class sdl_host : public host {
 
   void wait_event() override {
     pacer_.waited();
-    uint32_t before = keys_.delivered;
+    uint32_t before = delivered();
     pump_until(
-        clock_type::now() + event_wait, [&] { return keys_.delivered != before; }, true);
+        clock_type::now() + event_wait, [&] { return delivered() != before; }, true);
   }
 
   void wait_char() override {
@@ -153,13 +160,13 @@ class sdl_host : public host {
   }
 
  private:
+  uint32_t delivered() const { return keys_.delivered + pads_.delivered; }
+
   // Handles events as they come until the deadline, done() or a request to
-  // close. Sleeps in between: on SDL's event wait for whole milliseconds,
-  // then to the exact deadline, after which it looks at the events once
-  // more, so that none that came during the call is left for the next.
+  // close (see wait_until).
   template <class Done>
   void pump_until(clock_type::time_point deadline, Done done, bool may_repaint) {
-    for (;;) {
+    auto poll = [&] {
       poll_events();
       if (may_repaint && repaint_) {
         repaint_ = false;
@@ -169,28 +176,17 @@ class sdl_host : public host {
           video_.flip();
         }
       }
-      if (done() || plat_quit_requested()) return;
-      auto now = clock_type::now();
-      if (now >= deadline) return;
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
-      if (!sdl_up_) {
-        std::this_thread::sleep_until(std::min(deadline, now + wait_slice));
-      } else if (left.count() >= 3) {
-        // SDL counts whole milliseconds and may oversleep by one: the last
-        // two are slept to the exact deadline.
-        int ms =
-            static_cast<int>(std::min(left - std::chrono::milliseconds(2), wait_slice).count());
-        SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, ms) != 0) handle(e);
-      } else {
-        std::this_thread::sleep_until(deadline);
-      }
-    }
+    };
+    // A held pad direction's next repeat wakes the wait as well.
+    wait_until(
+        sdl_clock{}, deadline, sdl_up_, poll, [&](const SDL_Event& e) { handle(e); },
+        [&] { return done() || plat_quit_requested(); }, [&] { return pads_.next_repeat(); });
   }
 
   void poll_events() {
     SDL_Event e;
     while (sdl_up_ && SDL_PollEvent(&e)) handle(e);
+    pads_.tick(clock_type::now());
     keys_.sync_text_input();
     cursor_.update(clock_type::now(), video_.fullscreen());
   }
@@ -218,6 +214,7 @@ class sdl_host : public host {
         break;
       case SDL_WINDOWEVENT:
         focus_.handle(e.window);
+        pads_.set_away(focus_.away());
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE:
             plat_request_quit();
@@ -240,6 +237,7 @@ class sdl_host : public host {
         repaint_ = true;
         break;
       default:
+        if (pads_.handle(e, clock_type::now())) break;
         switch (keys_.handle(e)) {
           case key_action::toggle_fullscreen:
             video_.toggle_fullscreen();
@@ -261,12 +259,16 @@ class sdl_host : public host {
   sdl_keys keys_;
   sdl_focus focus_;
   sdl_cursor cursor_;
+  sdl_pads pads_;
   std::vector<uint8_t> last_frame_;
   bool have_frame_ = false;
   bool repaint_ = false;
   bool sdl_up_ = false;
   bool pacing_started_ = false;
 };
+
+// One host owns the window: no copy of it closes the window twice.
+static_assert(!std::is_copy_constructible_v<sdl_host> && !std::is_move_constructible_v<sdl_host>);
 
 }  // namespace
 

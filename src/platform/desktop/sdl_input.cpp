@@ -65,6 +65,14 @@ key_action sdl_keys::handle(const SDL_Event& e) {
     return key_action::none;
   }
 
+  if (s == SDL_SCANCODE_PAUSE) {
+    // No character either: on a PC, Pause holds the machine still.
+    if (e.type == SDL_KEYDOWN && k.repeat == 0 && plat_get_key_sink() != nullptr) {
+      for (uint8_t c : pause_codes) plat_deliver_key(c);
+      ++delivered;
+    }
+    return key_action::none;
+  }
   if (plat_key_event(set1_code(s), e.type == SDL_KEYDOWN, char_of(k))) ++delivered;
   return key_action::none;
 }

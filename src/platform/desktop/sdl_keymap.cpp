@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "platform/scancodes.h"
+
 namespace {
 
 struct key_row {
@@ -12,7 +14,7 @@ struct key_row {
 
 constexpr key_row rows[] = {
     // Top row.
-    {SDL_SCANCODE_ESCAPE, 1},
+    {SDL_SCANCODE_ESCAPE, sc_esc},
     {SDL_SCANCODE_1, 2},
     {SDL_SCANCODE_2, 3},
     {SDL_SCANCODE_3, 4},
@@ -40,8 +42,8 @@ constexpr key_row rows[] = {
     {SDL_SCANCODE_P, 25},
     {SDL_SCANCODE_LEFTBRACKET, 26},
     {SDL_SCANCODE_RIGHTBRACKET, 27},
-    {SDL_SCANCODE_RETURN, 28},
-    {SDL_SCANCODE_KP_ENTER, 28},
+    {SDL_SCANCODE_RETURN, sc_enter},
+    {SDL_SCANCODE_KP_ENTER, sc_enter},
     {SDL_SCANCODE_LCTRL, 29},
     {SDL_SCANCODE_RCTRL, 29},
     // Home row.
@@ -76,7 +78,7 @@ constexpr key_row rows[] = {
     {SDL_SCANCODE_KP_MULTIPLY, 55},
     {SDL_SCANCODE_LALT, 56},
     {SDL_SCANCODE_RALT, 56},
-    {SDL_SCANCODE_SPACE, 57},
+    {SDL_SCANCODE_SPACE, sc_space},
     {SDL_SCANCODE_CAPSLOCK, 58},
     // Function keys.
     {SDL_SCANCODE_F1, 59},
@@ -93,28 +95,29 @@ constexpr key_row rows[] = {
     {SDL_SCANCODE_F12, 88},
     {SDL_SCANCODE_NUMLOCKCLEAR, 69},
     {SDL_SCANCODE_SCROLLLOCK, 70},
-    // Keys whose real codes come with prefixes: the code after the prefix.
+    // Print Screen sends 224 42 224 55 (a Shift of its own, then its code):
+    // its code after the prefix. Alt+Print Screen is SysRq. Pause is not in
+    // the table: it sends its make and break codes at once (pause_codes).
     {SDL_SCANCODE_PRINTSCREEN, 55},
     {SDL_SCANCODE_SYSREQ, 84},
-    {SDL_SCANCODE_PAUSE, 69},
     // Keypad, and the separate block that sends the same codes.
     {SDL_SCANCODE_KP_7, 71},
     {SDL_SCANCODE_HOME, 71},
-    {SDL_SCANCODE_KP_8, 72},
-    {SDL_SCANCODE_UP, 72},
+    {SDL_SCANCODE_KP_8, sc_up},
+    {SDL_SCANCODE_UP, sc_up},
     {SDL_SCANCODE_KP_9, 73},
     {SDL_SCANCODE_PAGEUP, 73},
     {SDL_SCANCODE_KP_MINUS, 74},
-    {SDL_SCANCODE_KP_4, 75},
-    {SDL_SCANCODE_LEFT, 75},
+    {SDL_SCANCODE_KP_4, sc_left},
+    {SDL_SCANCODE_LEFT, sc_left},
     {SDL_SCANCODE_KP_5, 76},
-    {SDL_SCANCODE_KP_6, 77},
-    {SDL_SCANCODE_RIGHT, 77},
+    {SDL_SCANCODE_KP_6, sc_right},
+    {SDL_SCANCODE_RIGHT, sc_right},
     {SDL_SCANCODE_KP_PLUS, 78},
     {SDL_SCANCODE_KP_1, 79},
     {SDL_SCANCODE_END, 79},
-    {SDL_SCANCODE_KP_2, 80},
-    {SDL_SCANCODE_DOWN, 80},
+    {SDL_SCANCODE_KP_2, sc_down},
+    {SDL_SCANCODE_DOWN, sc_down},
     {SDL_SCANCODE_KP_3, 81},
     {SDL_SCANCODE_PAGEDOWN, 81},
     {SDL_SCANCODE_KP_0, 82},
@@ -126,6 +129,13 @@ constexpr key_row rows[] = {
     {SDL_SCANCODE_LGUI, 91},
     {SDL_SCANCODE_RGUI, 92},
     {SDL_SCANCODE_APPLICATION, 93},
+    // The further keys of Brazilian and Japanese keyboards.
+    {SDL_SCANCODE_INTERNATIONAL1, 115},  // ABNT2 / ?, JIS Ro
+    {SDL_SCANCODE_INTERNATIONAL2, 112},  // Katakana / Hiragana
+    {SDL_SCANCODE_INTERNATIONAL3, 125},  // Yen
+    {SDL_SCANCODE_INTERNATIONAL4, 121},  // Henkan
+    {SDL_SCANCODE_INTERNATIONAL5, 123},  // Muhenkan
+    {SDL_SCANCODE_KP_COMMA, 126},        // ABNT2 keypad point
 };
 
 constexpr std::array<uint8_t, SDL_NUM_SCANCODES> build_table() {

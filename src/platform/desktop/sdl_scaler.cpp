@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/frame_size.h"
+
 namespace {
 
 // Mixes two 32-bit pixels channel by channel; w is the weight of q in 256ths.
@@ -37,7 +39,8 @@ std::vector<sdl_scaler::tap> sdl_scaler::axis(scaling_mode mode, int n, int m, i
       w = static_cast<uint32_t>(std::lround(f * 256));
       if (w > 255) w = 255;
     } else {
-      a = static_cast<int>(static_cast<int64_t>(i) * n / m);
+      // The centre (i + 1/2) * n / m, in halves so that it stays exact.
+      a = static_cast<int>((2 * static_cast<int64_t>(i) + 1) * n / (2 * static_cast<int64_t>(m)));
     }
     a = std::clamp(a, 0, n - 1);
     b = std::clamp(b, 0, n - 1);
@@ -50,9 +53,11 @@ std::vector<sdl_scaler::tap> sdl_scaler::axis(scaling_mode mode, int n, int m, i
   return t;
 }
 
-void sdl_scaler::setup(scaling_mode mode, int w, int h, int kx, int ky) {
-  cols_ = axis(mode, 320, w, std::max(kx, 1));
-  rows_ = axis(mode, 200, h, std::max(ky, 1));
+void sdl_scaler::setup(scaling_mode mode, int w, int h, int kx, int ky, int source_w,
+                       int source_h) {
+  source_w_ = source_w;
+  cols_ = axis(mode, source_w, w, std::max(kx, 1));
+  rows_ = axis(mode, source_h, h, std::max(ky, 1));
   line_[0].assign(cols_.size(), 0);
   line_[1].assign(cols_.size(), 0);
   line_row_[0] = line_row_[1] = -1;
@@ -88,7 +93,7 @@ const uint32_t* sdl_scaler::line(const uint8_t* frame, const uint32_t* colours, 
   next_line_ ^= 1;
   line_row_[s] = row;
   uint32_t* out = line_[s].data();
-  const uint8_t* in = frame + row * 320;
+  const uint8_t* in = frame + row * source_w_;
   for (int x = x0; x < x1; ++x) {
     const tap& t = cols_[x];
     uint32_t p = colours[in[t.a]];

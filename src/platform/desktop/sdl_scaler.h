@@ -9,12 +9,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/frame_size.h"
 #include "platform/options.h"
 
 struct sdl_scaler {
   // The picture is w x h pixels, enlarged kx and ky times before the last
-  // step when sharp (see layout_for).
-  void setup(scaling_mode mode, int w, int h, int kx, int ky);
+  // step when sharp (see layout_for), from a frame of source_w x source_h
+  // (the game's; tests use smaller ones).
+  void setup(scaling_mode mode, int w, int h, int kx, int ky, int source_w = frame_w,
+             int source_h = frame_h);
   int width() const { return static_cast<int>(cols_.size()); }
   int height() const { return static_cast<int>(rows_.size()); }
 
@@ -36,6 +39,7 @@ struct sdl_scaler {
   static std::vector<tap> axis(scaling_mode mode, int n, int m, int k);
   const uint32_t* line(const uint8_t* frame, const uint32_t* colours, int row, int x0, int x1);
 
+  int source_w_ = frame_w;
   std::vector<tap> cols_, rows_;
   // Two frame rows scaled across, the last ones asked for.
   std::vector<uint32_t> line_[2];

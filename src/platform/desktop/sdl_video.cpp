@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "platform/desktop/sdl_gpu.h"
 #include "platform/desktop/sdl_probe.h"
+#include "platform/frame_size.h"
 #include "platform/palette.h"
 
 namespace {
 
-constexpr int frame_w = 320, frame_h = 200;
 // The window's size at scale 1: the picture at 4:3.
 constexpr int window_w = 320, window_h = 240;
 constexpr char title[] = "Gulpniks Tribute";
@@ -79,27 +81,44 @@ void say_scale_lowered(int wanted, int got, int w, int h) {
 // display it opens on; once the window exists, with its decorations where
 // the window manager has told them. *area: the room measured.
 int sdl_video::scale_for_display(int scale, SDL_Point* area) const {
-  int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : 0;
+  int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_.get()) : 0;
   SDL_Rect usable;
   if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return scale;
   int top = 0, left = 0, bottom = 0, right = 0;
-  if (window_ == nullptr || SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0)
+  if (window_ == nullptr ||
+      SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) != 0)
     top = left = bottom = right = 0;
   *area = {usable.w - left - right, usable.h - top - bottom};
   return fitting_scale(scale, area->x, area->y);
 }
 
 void sdl_video::choose(const plat_options& opts) {
-  software_ = opts.renderer == renderer_mode::software;
+  software_ = opts.renderer != renderer_mode::accelerated;
   gl_name_.clear();
-  if (opts.renderer == renderer_mode::automatic) {
-    gl_name_ = opengl_renderer_name();
-    software_ = gl_name_.empty() || names_software_rasteriser(gl_name_);
-  }
+  no_gpu_.clear();
+  asking_ = false;
+  if (opts.renderer != renderer_mode::automatic) return;
+  // Where no GPU can exist OpenGL is a software rasteriser: not worth a
+  // child loading it. GULPNIKS_GL_CHECK=1 asks all the same.
+  gpu_signs signs = look_for_gpu();
+  const char* force = std::getenv("GULPNIKS_GL_CHECK");
+  no_gpu_ = why_no_gpu(signs);
+  if (!no_gpu_.empty() && !(force != nullptr && std::strcmp(force, "1") == 0)) return;
+  no_gpu_.clear();
+  probe_ = start_opengl_probe(signs.x11);
+  asking_ = true;
+}
+
+void sdl_video::take_answer() {
+  if (!asking_) return;
+  asking_ = false;
+  gl_name_ = finish_opengl_probe(probe_);
+  software_ = gl_name_.empty() || names_software_rasteriser(gl_name_);
 }
 
 bool sdl_video::open(const plat_options& opts) {
   scaling_ = opts.scaling;
+  take_answer();
 
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -107,8 +126,8 @@ bool sdl_video::open(const plat_options& opts) {
   SDL_Point area{};
   int scale = scale_for_display(wanted, &area);
   auto create = [&](Uint32 extra) {
-    return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * window_w,
-                            scale * window_h, flags | extra);
+    return window_handle(SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          scale * window_w, scale * window_h, flags | extra));
   };
   // The OpenGL renderer wants an OpenGL window; giving it one at once spares
   // SDL making the window a second time.
@@ -134,7 +153,7 @@ bool sdl_video::open(const plat_options& opts) {
   if (software_) {
     // The window's own pixels, drawn by the processor: no OpenGL between.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_GetWindowSurface(window_) == nullptr) {
+    if (SDL_GetWindowSurface(window_.get()) == nullptr) {
       error_ = SDL_GetError();
       close();
       return false;
@@ -142,17 +161,18 @@ bool sdl_video::open(const plat_options& opts) {
     description_ = "window surface, drawn by the processor";
   } else {
     SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer_, &info);
+    SDL_GetRendererInfo(renderer_.get(), &info);
     description_ = std::string(info.name != nullptr ? info.name : "?") + " renderer";
   }
   if (!gl_name_.empty()) description_ += " (OpenGL reports \"" + gl_name_ + "\")";
+  if (!no_gpu_.empty()) description_ += " (" + no_gpu_ + ")";
   full_ = true;
-  SDL_ShowWindow(window_);
+  SDL_ShowWindow(window_.get());
   int framed = scale_for_display(scale, &area);
   if (framed != scale) {
-    int display = SDL_GetWindowDisplayIndex(window_);
-    SDL_SetWindowSize(window_, framed * window_w, framed * window_h);
-    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+    int display = SDL_GetWindowDisplayIndex(window_.get());
+    SDL_SetWindowSize(window_.get(), framed * window_w, framed * window_h);
+    SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
                           SDL_WINDOWPOS_CENTERED_DISPLAY(display));
     scale = framed;
   }
@@ -161,45 +181,45 @@ bool sdl_video::open(const plat_options& opts) {
 }
 
 bool sdl_video::make_renderer() {
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
   if (renderer_ == nullptr) return false;
   if (!make_textures()) return false;
   SDL_RendererInfo info{};
-  SDL_GetRendererInfo(renderer_, &info);
+  SDL_GetRendererInfo(renderer_.get(), &info);
   if ((info.flags & SDL_RENDERER_TARGETTEXTURE) == 0 && scaling_ == scaling_mode::sharp)
     scaling_ = scaling_mode::nearest;  // no render targets: no intermediate step
   return true;
 }
 
 bool sdl_video::make_textures() {
-  source_ =
-      SDL_CreateTexture(renderer_, texture_format, SDL_TEXTUREACCESS_STREAMING, frame_w, frame_h);
+  source_.reset(SDL_CreateTexture(renderer_.get(), texture_format, SDL_TEXTUREACCESS_STREAMING,
+                                  frame_w, frame_h));
   if (source_ == nullptr) return false;
-  SDL_SetTextureBlendMode(source_, SDL_BLENDMODE_NONE);
-  SDL_SetTextureScaleMode(source_, SDL_ScaleModeNearest);
+  SDL_SetTextureBlendMode(source_.get(), SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(source_.get(), SDL_ScaleModeNearest);
   return true;
 }
 
 void sdl_video::reset_textures() {
   if (renderer_ == nullptr) return;
-  if (middle_ != nullptr) SDL_DestroyTexture(middle_);
-  if (source_ != nullptr) SDL_DestroyTexture(source_);
-  middle_ = source_ = nullptr;
+  middle_.reset();
+  source_.reset();
   middle_w_ = middle_h_ = 0;
   make_textures();
   full_ = true;
 }
 
 void sdl_video::close() {
-  if (middle_ != nullptr) SDL_DestroyTexture(middle_);
-  if (source_ != nullptr) SDL_DestroyTexture(source_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-  if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
-  middle_ = source_ = nullptr;
-  renderer_ = nullptr;
-  shadow_ = nullptr;
-  window_ = nullptr;
+  if (asking_) {
+    asking_ = false;
+    finish_opengl_probe(probe_);
+  }
+  // The textures before their renderer, the renderer before its window.
+  middle_.reset();
+  source_.reset();
+  renderer_.reset();
+  shadow_.reset();
+  window_.reset();
   middle_w_ = middle_h_ = 0;
   surface_w_ = surface_h_ = 0;
   to_show_ = false;
@@ -218,10 +238,10 @@ void sdl_video::flip() {
   if (!to_show_ || window_ == nullptr) return;
   to_show_ = false;
   if (software_) {
-    SDL_UpdateWindowSurfaceRects(window_, &changed_, 1);
+    SDL_UpdateWindowSurfaceRects(window_.get(), &changed_, 1);
     changed_ = {};
   } else {
-    SDL_RenderPresent(renderer_);
+    SDL_RenderPresent(renderer_.get());
   }
 }
 
@@ -231,7 +251,7 @@ void sdl_video::draw_accelerated(const uint8_t* frame) {
   full_ = false;
   void* pixels = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(source_, nullptr, &pixels, &pitch) == 0) {
+  if (SDL_LockTexture(source_.get(), nullptr, &pixels, &pitch) == 0) {
     for (int y = 0; y < frame_h; ++y) {
       Uint32* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(pixels) + y * pitch);
       const uint8_t* in = frame + y * frame_w;
@@ -240,18 +260,18 @@ void sdl_video::draw_accelerated(const uint8_t* frame) {
         row[x] = (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
       }
     }
-    SDL_UnlockTexture(source_);
+    SDL_UnlockTexture(source_.get());
   }
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
   frame_layout l = layout_for(scaling_, w, h);
   bool exact = l.dst.w == frame_w * l.kx && l.dst.h == frame_h * l.ky;
-  SDL_Texture* shown = source_;
-  if (scaling_ == scaling_mode::sharp && !exact && enlarge(l.kx, l.ky)) shown = middle_;
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, shown, nullptr, &l.dst);
+  SDL_Texture* shown = source_.get();
+  if (scaling_ == scaling_mode::sharp && !exact && enlarge(l.kx, l.ky)) shown = middle_.get();
+  SDL_SetRenderTarget(renderer_.get(), nullptr);
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
+  SDL_RenderCopy(renderer_.get(), shown, nullptr, &l.dst);
   to_show_ = true;
 }
 
@@ -261,22 +281,23 @@ void sdl_video::draw_accelerated(const uint8_t* frame) {
 bool sdl_video::enlarge(int kx, int ky) {
   int mw = frame_w * kx, mh = frame_h * ky;
   if (middle_ == nullptr || mw != middle_w_ || mh != middle_h_) {
-    if (middle_ != nullptr) SDL_DestroyTexture(middle_);
-    middle_ = SDL_CreateTexture(renderer_, texture_format, SDL_TEXTUREACCESS_TARGET, mw, mh);
+    middle_.reset();
+    middle_.reset(
+        SDL_CreateTexture(renderer_.get(), texture_format, SDL_TEXTUREACCESS_TARGET, mw, mh));
     middle_w_ = middle_h_ = 0;
     if (middle_ == nullptr) return false;
     middle_w_ = mw;
     middle_h_ = mh;
-    SDL_SetTextureBlendMode(middle_, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(middle_, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(middle_.get(), SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(middle_.get(), SDL_ScaleModeLinear);
   }
-  if (SDL_SetRenderTarget(renderer_, middle_) != 0) return false;
-  SDL_RenderCopy(renderer_, source_, nullptr, nullptr);
+  if (SDL_SetRenderTarget(renderer_.get(), middle_.get()) != 0) return false;
+  SDL_RenderCopy(renderer_.get(), source_.get(), nullptr, nullptr);
   return true;
 }
 
 void sdl_video::draw_surface(const uint8_t* frame) {
-  SDL_Surface* win = SDL_GetWindowSurface(window_);
+  SDL_Surface* win = SDL_GetWindowSurface(window_.get());
   if (win == nullptr) return;
   if (win->w != surface_w_ || win->h != surface_h_ || win->format->format != surface_format_) {
     surface_w_ = win->w;
@@ -284,17 +305,16 @@ void sdl_video::draw_surface(const uint8_t* frame) {
     surface_format_ = win->format->format;
     layout_ = layout_for(scaling_, win->w, win->h);
     scaler_.setup(scaling_, layout_.dst.w, layout_.dst.h, layout_.kx, layout_.ky);
-    if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
-    shadow_ = nullptr;
+    shadow_.reset();
     if (win->format->BytesPerPixel != 4)
-      shadow_ = SDL_CreateRGBSurfaceWithFormat(0, win->w, win->h, 32, texture_format);
-    SDL_Surface* target = shadow_ != nullptr ? shadow_ : win;
+      shadow_.reset(SDL_CreateRGBSurfaceWithFormat(0, win->w, win->h, 32, texture_format));
+    SDL_Surface* target = shadow_ != nullptr ? shadow_.get() : win;
     for (int i = 0; i < 256; ++i)
       colours_[i] =
           SDL_MapRGB(target->format, vga_palette[i].r, vga_palette[i].g, vga_palette[i].b);
     full_ = true;
   }
-  SDL_Surface* target = shadow_ != nullptr ? shadow_ : win;
+  SDL_Surface* target = shadow_ != nullptr ? shadow_.get() : win;
 
   // The part of the picture to draw, in picture coordinates.
   SDL_Rect part{0, 0, layout_.dst.w, layout_.dst.h};
@@ -332,7 +352,7 @@ void sdl_video::draw_surface(const uint8_t* frame) {
                         : SDL_Rect{todo.x + layout_.dst.x, todo.y + layout_.dst.y, todo.w, todo.h};
   if (shadow_ != nullptr) {
     SDL_Rect r = area;
-    SDL_BlitSurface(shadow_, &r, win, &r);
+    SDL_BlitSurface(shadow_.get(), &r, win, &r);
   }
   full_ = false;
   if (area.w > 0 && area.h > 0) {
@@ -342,16 +362,16 @@ void sdl_video::draw_surface(const uint8_t* frame) {
 }
 
 bool sdl_video::fullscreen() const {
-  return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  return window_ != nullptr && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 void sdl_video::show_paused(bool paused) {
-  if (window_ != nullptr) SDL_SetWindowTitle(window_, paused ? paused_title : title);
+  if (window_ != nullptr) SDL_SetWindowTitle(window_.get(), paused ? paused_title : title);
 }
 
 void sdl_video::toggle_fullscreen() {
   if (window_ == nullptr) return;
-  bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   full_ = true;
 }

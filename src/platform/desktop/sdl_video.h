@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/sdl_handles.h"
+#include "platform/desktop/sdl_probe.h"
 #include "platform/desktop/sdl_scaler.h"
 #include "platform/options.h"
 
@@ -27,9 +29,18 @@ frame_layout layout_for(scaling_mode mode, int w, int h);
 // scale x 240 fits an area of w x h pixels; 1 when none does.
 int fitting_scale(int scale, int w, int h);
 
+// Owns the window and what draws into it; one of them exists per window, so
+// it is neither copied nor moved.
 struct sdl_video {
-  // Picks the path for opts.renderer; for auto, asks OpenGL who renders.
-  // Before SDL is initialised.
+  sdl_video() = default;
+  sdl_video(const sdl_video&) = delete;
+  sdl_video& operator=(const sdl_video&) = delete;
+  // SDL must still be up when the window goes: close() before SDL_Quit.
+  ~sdl_video() { close(); }
+
+  // Picks the path for opts.renderer; for auto, where a GPU may exist,
+  // starts asking OpenGL who renders (open takes the answer). Before SDL is
+  // initialised.
   void choose(const plat_options& opts);
   // Creates the window (hidden until it can be drawn) and what draws into
   // it. SDL's video must be initialised. False with error() set on failure.
@@ -57,13 +68,15 @@ struct sdl_video {
 
  private:
   int scale_for_display(int scale, SDL_Point* area) const;
+  void take_answer();
   bool make_renderer();
   bool make_textures();
   bool enlarge(int kx, int ky);
   void draw_accelerated(const uint8_t* frame);
   void draw_surface(const uint8_t* frame);
 
-  SDL_Window* window_ = nullptr;
+  // Declared before what draws into it, so that it goes last.
+  window_handle window_;
   scaling_mode scaling_ = scaling_mode::sharp;
   bool software_ = true;
   std::vector<uint8_t> drawn_ = std::vector<uint8_t>(64000, 0);  // the frame last drawn
@@ -71,9 +84,9 @@ struct sdl_video {
   bool to_show_ = false;  // draw changed something that flip has not shown yet
 
   // Accelerated path.
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* source_ = nullptr;  // 320 x 200, the frame in colour
-  SDL_Texture* middle_ = nullptr;  // whole-multiple enlargement for sharp scaling
+  renderer_handle renderer_;
+  texture_handle source_;  // 320 x 200, the frame in colour
+  texture_handle middle_;  // whole-multiple enlargement for sharp scaling
   int middle_w_ = 0, middle_h_ = 0;
 
   // Window surface path.
@@ -81,10 +94,13 @@ struct sdl_video {
   frame_layout layout_{};
   int surface_w_ = 0, surface_h_ = 0;
   Uint32 surface_format_ = 0;
-  SDL_Surface* shadow_ = nullptr;  // 32-bit stand-in when the window's pixels are not
+  surface_handle shadow_;  // 32-bit stand-in when the window's pixels are not
   std::array<uint32_t, 256> colours_{};
   SDL_Rect changed_{};  // window area to send on the next flip
 
+  opengl_probe probe_;
+  bool asking_ = false;  // probe_ runs
+  std::string no_gpu_;   // why OpenGL was not asked, when it was not
   std::string gl_name_;
   std::string error_;
   std::string description_;

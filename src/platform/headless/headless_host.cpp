@@ -9,15 +9,17 @@
 #include <limits>
 #include <vector>
 
+#include "platform/frame_size.h"
 #include "platform/headless/script.h"
 #include "platform/hosts.h"
 #include "platform/png_shot.h"
+#include "platform/typematic.h"
 
 namespace {
 
-// A held key repeats its make code after 500 ms, then every 33 ms.
-constexpr int64_t repeat_delay = 500 * ticks_per_ms;
-constexpr int64_t repeat_every = 33 * ticks_per_ms;
+// A held key repeats as a keyboard's does.
+constexpr int64_t repeat_delay = key_repeat_delay_ms * ticks_per_ms;
+constexpr int64_t repeat_every = key_repeat_every_ms * ticks_per_ms;
 constexpr int64_t never = std::numeric_limits<int64_t>::max();
 
 class headless_host : public host {
@@ -29,7 +31,7 @@ class headless_host : public host {
 
   void present(const uint8_t* frame) override {
     clock_ = (clock_ / ticks_per_frame + 1) * ticks_per_frame;
-    std::copy(frame, frame + 64000, frame_.begin());
+    std::copy(frame, frame + frame_size, frame_.begin());
     run_due();
   }
 
@@ -67,7 +69,7 @@ class headless_host : public host {
   headless_outputs out_;
   size_t next_ = 0;  // the first step not yet done
   int64_t clock_ = 0;
-  std::vector<uint8_t> frame_ = std::vector<uint8_t>(64000, 0);
+  std::vector<uint8_t> frame_ = std::vector<uint8_t>(frame_size, 0);
   // The key that repeats (the one pressed last, while it is held).
   uint8_t held_make_ = 0;
   int held_ch_ = -1;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/scancodes.h"
+
 namespace {
 
 // The US layout's character rows: the key at position i of a row has make
@@ -27,10 +29,11 @@ struct named_key {
   uint8_t make;
   int ch;
 };
-const named_key named_keys[] = {{"esc", 1, 27},     {"escape", 1, 27}, {"enter", 28, 13},
-                                {"return", 28, 13}, {"space", 57, 32}, {"backspace", 14, 8},
-                                {"tab", 15, 9},     {"up", 72, -1},    {"down", 80, -1},
-                                {"left", 75, -1},   {"right", 77, -1}};
+const named_key named_keys[] = {
+    {"esc", sc_esc, 27},      {"escape", sc_esc, 27},  {"enter", sc_enter, 13},
+    {"return", sc_enter, 13}, {"space", sc_space, 32}, {"backspace", 14, 8},
+    {"tab", 15, 9},           {"up", sc_up, -1},       {"down", sc_down, -1},
+    {"left", sc_left, -1},    {"right", sc_right, -1}};
 
 // The longest wait one line may ask for: a day.
 constexpr int64_t max_wait_ticks = 24 * 3600 * 1000 * ticks_per_ms;

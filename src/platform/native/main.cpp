@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "data_folder.h"
 #include "platform/hosts.h"
 #include "shell/shell.h"
 
@@ -29,11 +30,15 @@ static const char usage_text[] =
     "  --stats             print frame pacing figures at exit\n"
     "  --scores FILE       the score file (default hiscores.dat in the current folder)\n"
     "  --no-focus-pause    play on while the window is minimised or not focused\n"
+    "  --data-folder       run in the player's data folder ($XDG_DATA_HOME/gulpniks,\n"
+    "                      by default ~/.local/share/gulpniks; made if missing)\n"
+    "                      instead of the current folder: the score file, the\n"
+    "                      screenshots and relative paths of options go there\n"
     "  -h, --help          print this help\n"
     "  --version           print the version\n"
     "Exit status: 0 after a normal quit; 1 when the display cannot open, the\n"
-    "scores cannot be saved or a screenshot of a script cannot be written;\n"
-    "2 for a bad command line or script.\n";
+    "data folder cannot be made, the scores cannot be saved or a screenshot of\n"
+    "a script cannot be written; 2 for a bad command line or script.\n";
 
 static bool parse_number(const char* text, long lo, long hi, long* out) {
   char* end = nullptr;
@@ -76,6 +81,7 @@ int main(int argc, char** argv) {
     o_stats,
     o_scores,
     o_no_focus_pause,
+    o_data_folder,
     o_help,
     o_version
   };
@@ -89,11 +95,13 @@ int main(int argc, char** argv) {
                                     {"stats", no_argument, nullptr, o_stats},
                                     {"scores", required_argument, nullptr, o_scores},
                                     {"no-focus-pause", no_argument, nullptr, o_no_focus_pause},
+                                    {"data-folder", no_argument, nullptr, o_data_folder},
                                     {"help", no_argument, nullptr, o_help},
                                     {"version", no_argument, nullptr, o_version},
                                     {nullptr, 0, nullptr, 0}};
 
   plat_options opts;
+  bool data_folder = false;
   opterr = 0;
   int c;
   long n;
@@ -150,6 +158,9 @@ int main(int argc, char** argv) {
       case o_no_focus_pause:
         opts.focus_pause = false;
         break;
+      case o_data_folder:
+        data_folder = true;
+        break;
       case 'h':
       case o_help:
         std::fputs(usage_text, stdout);
@@ -172,6 +183,13 @@ int main(int argc, char** argv) {
   if (optind < argc) return bad_usage((std::string("unexpected argument ") + argv[optind]).c_str());
   if (!opts.script.empty() && !opts.headless) return bad_usage("--script needs --headless");
 
+  if (data_folder) {
+    std::string why;
+    if (!enter_data_folder(data_folder_path(), &why)) {
+      std::fprintf(stderr, "gulpniks: cannot use the data folder: %s\n", why.c_str());
+      return 1;
+    }
+  }
   if (opts.seed) plat_set_seed(*opts.seed);
   plat_set_score_path(opts.scores);
   std::unique_ptr<host> h = opts.headless ? make_headless_host(opts) : make_sdl_host(opts);

@@ -9,10 +9,11 @@
 #include <functional>
 #include <vector>
 
+#include "platform/frame_size.h"
 #include "platform/host.h"
 
 struct null_host : host {
-  std::vector<uint8_t> last_frame = std::vector<uint8_t>(64000, 0);
+  std::vector<uint8_t> last_frame = std::vector<uint8_t>(frame_size, 0);
   bool display_open = false;
   int presents = 0;
   int delayed_ms = 0;

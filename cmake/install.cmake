@@ -1,0 +1,68 @@
+# What `cmake --install` puts under the prefix, and the .deb CPack makes of it:
+# the program, the desktop menu's entry, icons drawn from the creature's
+# sprite, a man page and the README.
+include(GNUInstallDirs)
+
+# The icons, at the sizes of the desktop's icon theme, made at build time.
+add_executable(gulp_icon tools/icon.cpp)
+target_link_libraries(gulp_icon PRIVATE gulp_core)
+target_include_directories(gulp_icon PRIVATE ${STB_INCLUDE_DIR})
+set(GULP_ICON_SIZES 16 22 24 32 48 64 128 256)
+set(icon_dir ${CMAKE_CURRENT_BINARY_DIR}/icons)
+set(icon_args)
+set(icon_files)
+foreach(size ${GULP_ICON_SIZES})
+  list(APPEND icon_args ${size} ${icon_dir}/gulpniks-${size}.png)
+  list(APPEND icon_files ${icon_dir}/gulpniks-${size}.png)
+endforeach()
+add_custom_command(OUTPUT ${icon_files}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}
+  COMMAND gulp_icon desktop ${icon_args}
+  DEPENDS gulp_icon VERBATIM)
+
+# The man page, with this version and where the README goes, compressed as
+# Debian keeps man pages (gzip -n: the same bytes on every build).
+configure_file(packaging/gulpniks.6 ${CMAKE_CURRENT_BINARY_DIR}/gulpniks.6 @ONLY)
+set(man_gz ${CMAKE_CURRENT_BINARY_DIR}/gulpniks.6.gz)
+add_custom_command(OUTPUT ${man_gz}
+  COMMAND sh -c "gzip -9n < gulpniks.6 > gulpniks.6.gz"
+  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/gulpniks.6
+  WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} VERBATIM)
+add_custom_target(gulp_desktop_files ALL DEPENDS ${icon_files} ${man_gz})
+
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+install(TARGETS gulpniks RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES packaging/gulpniks.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+foreach(size ${GULP_ICON_SIZES})
+  install(FILES ${icon_dir}/gulpniks-${size}.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+    RENAME gulpniks.png)
+endforeach()
+install(FILES ${man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The Debian package: gulpniks_<version>_<arch>.deb, its dependencies found
+# from the libraries the program links (dpkg-shlibdeps).
+set(GULP_MAINTAINER
+  "Seed c5fa93c0 maintainers <maintainers@users.noreply.c-seed-c5fa93c0.example>"
+  CACHE STRING "The Debian package's maintainer")
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME gulpniks)
+set(CPACK_PACKAGE_VENDOR "Gulpniks Tribute")
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arithmetic game for school children")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Gulpniks Tribute is a game of arithmetic for school children. A board of
+numbers and short sums is shown with a rule (multiples, factors, primes,
+equalities, inequalities); the player steers a creature to eat the entries
+that fit the rule while keeping away from the Skarbits. Six games, grade
+levels 3 to 8 and a Hall of Fame for each game.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${GULP_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)

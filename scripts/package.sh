@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the Debian package build/package/gulpniks_<version>_<arch>.deb (a
+# release build installed under /usr) after installing what is missing, and
+# prints its path; the build's log is shown only when it fails. Install the
+# package with: sudo apt-get install ./build/package/gulpniks_*.deb
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh package
+build=build/package
+log=$build/build.log
+mkdir -p "$build"
+rm -f "$build"/gulpniks_*.deb
+if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DGULP_TESTS=OFF -DGULP_SANITIZE=OFF \
+         -DCMAKE_INSTALL_PREFIX=/usr &&
+       cmake --build "$build" -j "$(nproc)" &&
+       (cd "$build" && cpack -G DEB); } >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "package.sh: the build failed (log: $log)" >&2
+  exit 1
+fi
+ls "$PWD/$build"/gulpniks_*.deb

@@ -1,0 +1,129 @@
+// Draws the game's icons from its own sprite: the creature with its mouth
+// open, as square PNGs of the sizes asked for.
+//   icon web SIZE FILE [SIZE FILE ...]      the web page's: on black, with a
+//                                           margin that a round mask keeps
+//   icon desktop SIZE FILE [SIZE FILE ...]  the desktop's icon theme: on
+//                                           transparent, any size
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "gfx/sprite.h"
+#include "platform/palette.h"
+#include "stb_image_write.h"
+
+namespace {
+
+// The web page's icons: nearest-neighbour, the sprite centred in a square
+// of web_side sprite pixels, at least that many pixels across.
+constexpr int web_side = 48;
+
+std::vector<uint8_t> web_icon(int size) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(size) * size * 3, 0);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      int i = x * web_side / size - (web_side - spr_w) / 2;
+      int j = y * web_side / size - (web_side - spr_h) / 2;
+      if (i < 0 || i >= spr_w || j < 0 || j >= spr_h) continue;
+      const rgb& c = vga_palette[spr[i * spr_h + j]];
+      uint8_t* p = &pixels[(static_cast<size_t>(y) * size + x) * 3];
+      p[0] = c.r;
+      p[1] = c.g;
+      p[2] = c.b;
+    }
+  return pixels;
+}
+
+// The desktop's icons: the creature's own pixels (the sprite's opaque
+// bounding box) centred in a square with a margin of one sprite pixel, each
+// icon pixel the average of the sprite area it covers, so that small icons
+// keep the creature's shape and large ones stay sharp, with at most one
+// blended pixel at an edge.
+struct box {
+  int x0 = spr_w, y0 = spr_h, x1 = -1, y1 = -1;  // inclusive
+};
+
+box opaque_box() {
+  box b;
+  for (int i = 0; i < spr_w; ++i)
+    for (int j = 0; j < spr_h; ++j)
+      if (spr[i * spr_h + j] != 0) {
+        if (i < b.x0) b.x0 = i;
+        if (i > b.x1) b.x1 = i;
+        if (j < b.y0) b.y0 = j;
+        if (j > b.y1) b.y1 = j;
+      }
+  return b;
+}
+
+// How much of the sprite pixel [i, i + 1) the icon pixel [k, k + 1) covers,
+// in sprite pixels, when an icon pixel is unit sprite pixels wide and the
+// icon starts at sprite coordinate origin.
+double cover(int k, double unit, double origin, int i) {
+  double lo = origin + k * unit;
+  double hi = lo + unit;
+  double a = lo > i ? lo : i;
+  double b = hi < i + 1 ? hi : i + 1;
+  return b > a ? b - a : 0;
+}
+
+std::vector<uint8_t> desktop_icon(int size) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(size) * size * 4, 0);
+  box b = opaque_box();
+  if (b.x1 < 0) return pixels;
+  int w = b.x1 - b.x0 + 1, h = b.y1 - b.y0 + 1;
+  double side = (w > h ? w : h) + 2;
+  double unit = side / size;
+  double ox = b.x0 - (side - w) / 2, oy = b.y0 - (side - h) / 2;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      double sum[3] = {0, 0, 0};
+      double opaque = 0;
+      for (int i = b.x0; i <= b.x1; ++i) {
+        double wx = cover(x, unit, ox, i);
+        if (wx == 0) continue;
+        for (int j = b.y0; j <= b.y1; ++j) {
+          double wt = wx * cover(y, unit, oy, j);
+          uint8_t index = spr[i * spr_h + j];
+          if (wt == 0 || index == 0) continue;
+          const rgb& c = vga_palette[index];
+          sum[0] += wt * c.r;
+          sum[1] += wt * c.g;
+          sum[2] += wt * c.b;
+          opaque += wt;
+        }
+      }
+      if (opaque == 0) continue;
+      uint8_t* p = &pixels[(static_cast<size_t>(y) * size + x) * 4];
+      for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(sum[k] / opaque + 0.5);
+      p[3] = static_cast<uint8_t>(255 * opaque / (unit * unit) + 0.5);
+    }
+  return pixels;
+}
+
+int usage() {
+  std::fprintf(stderr, "usage: icon web|desktop SIZE FILE [SIZE FILE ...]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4 || argc % 2 != 0) return usage();
+  bool web = std::strcmp(argv[1], "web") == 0;
+  if (!web && std::strcmp(argv[1], "desktop") != 0) return usage();
+  spr_clr();
+  spr_dat4();
+  for (int a = 2; a + 1 < argc; a += 2) {
+    int size = std::atoi(argv[a]);
+    if (size < (web ? web_side : 1) || size > 4096) return usage();
+    int channels = web ? 3 : 4;
+    std::vector<uint8_t> pixels = web ? web_icon(size) : desktop_icon(size);
+    if (stbi_write_png(argv[a + 1], size, size, channels, pixels.data(), size * channels) == 0) {
+      std::fprintf(stderr, "icon: cannot write %s\n", argv[a + 1]);
+      return 1;
+    }
+  }
+  return 0;
+}
