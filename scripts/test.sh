@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs the whole test suite twice: as
-# released, and with AddressSanitizer and UndefinedBehaviorSanitizer; then
-# the Debian package's checks and the browser tests of the web page. The
-# program's own code must build without a warning and pass scripts/lint.sh
-# (format and clang-tidy). The release build compiles the benchmarks too
-# (scripts/bench.sh runs them).
+# released, and with AddressSanitizer and UndefinedBehaviorSanitizer; then a
+# short soak of the sanitized game, a fixed number of inputs for each fuzz
+# target, the Debian package's checks and the browser tests of the web page.
+# The program's own code must build without a warning and pass
+# scripts/lint.sh (format and clang-tidy). The release build compiles the
+# benchmarks too (scripts/bench.sh runs them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -16,6 +17,9 @@ ctest --test-dir build/release --output-on-failure --no-tests=error -j "$(nproc)
 
 scripts/build.sh sanitize -DGULP_SANITIZE=ON -DGULP_TESTS=ON -DGULP_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir build/sanitize --output-on-failure --no-tests=error -j "$(nproc)"
+
+scripts/soak.sh sanitize 100000
+scripts/fuzz.sh
 
 tests/package_test.sh
 scripts/web-test.sh

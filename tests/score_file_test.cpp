@@ -8,16 +8,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "halloffame/journal.h"
 #include "halloffame/scores.h"
 #include "platform/platform.h"
+#include "platform/score_io.h"
 #include "temp_dir.h"
 
 namespace {
@@ -230,6 +234,205 @@ TEST_F(ScoreStore, SaveRemovesOnlyOldTemporaryFilesOfItsOwn) {
   for (const char* n : {".hiscores.toolong7", ".hiscores.a-b_c.", "notes", ".hiscores.Fresh1"})
     EXPECT_TRUE(fs::exists(dir.file(n))) << n;
   EXPECT_EQ(dir.read("hiscores.dat"), old_file());
+}
+
+// The store's system calls, made to fail or to kill the program at a chosen
+// point of the save.
+struct fault {
+  static inline long budget = -1;   // bytes still written before writes fail; -1: no limit
+  static inline bool once = false;  // only the first failed write fails, later ones go through
+  static inline bool sync_fails = false, rename_fails = false;
+  static inline bool kill_at_sync = false, kill_at_rename = false;
+
+  static ssize_t pwrite(int fd, const void* buf, size_t n, off_t at) {
+    if (budget == 0) {
+      if (once) budget = -1;
+      errno = ENOSPC;
+      return -1;
+    }
+    if (budget > 0) n = std::min(n, static_cast<size_t>(budget));
+    ssize_t w = ::pwrite(fd, buf, n, at);
+    if (budget > 0 && w > 0) budget -= w;
+    if (budget == 0 && kill_at_sync) raise(SIGKILL);  // killed after so many bytes
+    return w;
+  }
+  static int fsync(int fd) {
+    if (kill_at_sync) raise(SIGKILL);
+    if (!sync_fails) return ::fsync(fd);
+    errno = EIO;
+    return -1;
+  }
+  static int rename(const char* from, const char* to) {
+    if (kill_at_rename) raise(SIGKILL);
+    if (!rename_fails) return ::rename(from, to);
+    errno = EIO;
+    return -1;
+  }
+  static void reset() {
+    budget = -1;
+    once = sync_fails = rename_fails = kill_at_sync = kill_at_rename = false;
+  }
+};
+
+class ScoreSaveFault : public ScoreStore {
+ protected:
+  void SetUp() override {
+    ScoreStore::SetUp();
+    fault::reset();
+    score_io = {fault::pwrite, fault::fsync, fault::rename};
+    dir.write("hiscores.dat", old_file());
+  }
+  void TearDown() override {
+    score_io = {::pwrite, ::fsync, ::rename};
+    fault::reset();
+    ScoreStore::TearDown();
+  }
+  // A temporary file that a run killed an hour ago left behind.
+  void stale_temp() {
+    dir.write(".hiscores.Kill3d", "cut");
+    fs::last_write_time(dir.file(".hiscores.Kill3d"),
+                        fs::file_time_type::clock::now() - std::chrono::hours(1));
+  }
+  // Saves the default tables over the old file; "" when the save failed as
+  // a failed save must: one line on standard error, the old file whole and
+  // no temporary file left.
+  std::string failed_save() {
+    load_scores();
+    erase_scores();
+    bool ok = true;
+    std::string err = stderr_of([&] { ok = save_scores(); });
+    fault::reset();
+    if (ok) return "the save succeeded";
+    if (lines(err) != 1 || err.find("cannot save") == std::string::npos) return "it said: " + err;
+    if (dir.read("hiscores.dat") != old_file()) return "the file is no longer the old one";
+    if (temp_files(dir.path) != 0) return "a temporary file is left";
+    return "";
+  }
+};
+
+// A write cut after any number of bytes, a failed sync and a failed rename
+// all leave the old file whole; a stale temporary file is removed as well.
+TEST_F(ScoreSaveFault, SaveThatFailsAnywhereLeavesTheOldFile) {
+  for (long k = 0; k < score_file_size; ++k) {
+    stale_temp();
+    fault::budget = k;
+    std::string r = failed_save();
+    if (!r.empty()) {
+      ADD_FAILURE() << "write cut after " << k << " bytes: " << r;
+      break;
+    }
+  }
+  const char* what[] = {"sync", "rename"};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(what[i]);
+    stale_temp();
+    (i == 0 ? fault::sync_fails : fault::rename_fails) = true;
+    EXPECT_EQ(failed_save(), "");
+  }
+  fault::budget = score_file_size;  // every byte gets written: the new file
+  load_scores();
+  erase_scores();
+  EXPECT_TRUE(save_scores());
+  EXPECT_EQ(dir.read("hiscores.dat"), defaults());
+  EXPECT_EQ(temp_files(dir.path), 0);
+}
+
+// Written in place (no new file can be made in the folder), a save cannot be
+// atomic: what it promises is that a failed write or sync puts the old bytes
+// back, given that writing them again works.
+TEST_F(ScoreSaveFault, FailedSaveInPlacePutsTheOldBytesBack) {
+  std::string r = in_child(dir, [&]() -> std::string {
+    if (chmod(dir.path.c_str(), 0555) != 0) return "chmod";
+    for (long k : {0L, 1L, 28L, 29L, 870L, 1739L, -1L}) {
+      fault::once = true;
+      if (k < 0)
+        fault::sync_fails = true;
+      else
+        fault::budget = k;
+      load_scores();
+      erase_scores();
+      bool ok = true;
+      std::string err = stderr_of([&] { ok = save_scores(); });
+      fault::reset();
+      std::string what = k < 0 ? "failed sync" : "cut after " + std::to_string(k) + " bytes";
+      if (ok || lines(err) != 1) return what + ": " + err;
+      if (dir.read("hiscores.dat") != old_file()) return what + ": the old bytes are not back";
+    }
+    chmod(dir.path.c_str(), 0755);
+    return "";
+  });
+  if (r.rfind("skip", 0) == 0) GTEST_SKIP() << r;
+  EXPECT_EQ(r, "");
+}
+
+// The file after a save that gave every game a new best entry `name` (5000,
+// as the one before it had): the tables shift down by one, so that the new
+// file differs from the old one in every record.
+std::string with_best(const std::string& before, const std::string& name) {
+  std::string rec = name;
+  rec.resize(name_size, '\0');
+  for (uint32_t v = 5000, i = 0; i < 4; ++i) rec += static_cast<char>((v >> (8 * i)) & 0xff);
+  std::string out;
+  for (size_t g = 0; g < 6; ++g) out += rec + before.substr(g * 10 * rec.size(), 9 * rec.size());
+  return out;
+}
+
+// Programs killed at random moments of their save, and at its edges (after
+// some bytes of the new file, at its sync, just before the rename), leave the
+// old file or the new one, whole. What they leave behind is removed once old.
+TEST_F(ScoreSaveFault, KilledSavesLeaveTheOldOrTheNewFile) {
+  constexpr int runs = 240;
+  std::mt19937 rng(12345);
+  auto save_in_child = [&](int run, int how) {
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    if (how == 0) fault::kill_at_rename = true;
+    if (how == 1) fault::kill_at_sync = true;
+    if (how == 2) {
+      fault::kill_at_sync = true;  // when the budget is spent
+      fault::budget = 1 + static_cast<long>(rng() % (score_file_size - 1));
+    }
+    load_scores();
+    std::string name = "Run " + std::to_string(run);
+    name.resize(name_size, '\0');
+    for (int g = 1; g <= 6; ++g) journal_entry(g, name.data(), 5000);
+    _exit(save_scores() ? 0 : 1);
+  };
+  // How long an unhindered save takes, fork included.
+  auto t0 = std::chrono::steady_clock::now();
+  int status = 0;
+  waitpid(save_in_child(0, 3), &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  auto took =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0)
+          .count();
+  int killed = 0;
+  for (int run = 1; run <= runs; ++run) {
+    std::string before = dir.read("hiscores.dat");
+    int how = run % 4;  // 3: a kill at a random moment
+    pid_t pid = save_in_child(run, how);
+    if (how == 3) {
+      usleep(static_cast<useconds_t>(rng() % (2 * took + 1)));
+      kill(pid, SIGKILL);
+    }
+    waitpid(pid, &status, 0);
+    killed += WIFSIGNALED(status);
+    std::string after = dir.read("hiscores.dat");
+    if (after != before && after != with_best(before, "Run " + std::to_string(run))) {
+      ADD_FAILURE() << "run " << run << " (way " << how << ") left a file of " << after.size()
+                    << " bytes that is neither the old nor the new one";
+      break;
+    }
+  }
+  EXPECT_GE(killed, runs * 3 / 4);  // the three ways at the edges always kill
+  // A later save removes what the killed runs left, once it is old.
+  for (const auto& e : fs::directory_iterator(dir.path))
+    if (e.path().filename().string().rfind(".hiscores.", 0) == 0)
+      fs::last_write_time(e.path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
+  load_scores();
+  EXPECT_TRUE(save_scores());
+  EXPECT_EQ(temp_files(dir.path), 0);
+  EXPECT_EQ(dir.read("hiscores.dat").size(), static_cast<size_t>(score_file_size));
 }
 
 }  // namespace

@@ -28,6 +28,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/score_io.h"
+
+score_io_calls score_io = {::pwrite, ::fsync, ::rename};
+
 namespace {
 
 std::string score_path = "hiscores.dat";
@@ -113,7 +117,7 @@ int read_start(int fd, uint8_t* data, size_t cap, size_t* size) {
 int write_start(int fd, const uint8_t* data, size_t n) {
   size_t done = 0;
   while (done < n) {
-    ssize_t w = pwrite(fd, data + done, n - done, static_cast<off_t>(done));
+    ssize_t w = score_io.pwrite(fd, data + done, n - done, static_cast<off_t>(done));
     if (w < 0 && errno == EINTR) continue;
     if (w < 0) return errno;
     if (w == 0) return EIO;
@@ -169,7 +173,7 @@ void remove_stale_temps(const std::string& dir) {
 void sync_dir(const std::string& dir) {
   int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
-  fsync(fd);  // some file systems cannot sync a folder; the rename is done anyway
+  score_io.fsync(fd);  // some file systems cannot sync a folder; the rename is done anyway
   close(fd);
 }
 
@@ -189,7 +193,7 @@ int write_in_place(const std::string& target, const uint8_t* out, size_t n, cons
   if (fd < 0) return errno;
   int err = write_start(fd, out, n);
   if (err == 0 && ftruncate(fd, static_cast<off_t>(n)) != 0) err = errno;
-  if (err == 0 && fsync(fd) != 0) err = errno;
+  if (err == 0 && score_io.fsync(fd) != 0) err = errno;
   if (err != 0) {
     write_start(fd, old, old_size);
     ftruncate(fd, static_cast<off_t>(old_size));
@@ -216,11 +220,11 @@ int replace(const std::string& target, int old_fd, const uint8_t* out, size_t n,
   }
   fchmod(fd, new_mode(old_fd));
   int err = write_start(fd, out, n);
-  if (err == 0 && fsync(fd) != 0) err = errno;
+  if (err == 0 && score_io.fsync(fd) != 0) err = errno;
   if (close(fd) != 0 && err == 0) err = errno;
   bool renamed = false;
   if (err == 0 && old_fd >= 0) {
-    renamed = rename(tmp.c_str(), target.c_str()) == 0;
+    renamed = score_io.rename(tmp.c_str(), target.c_str()) == 0;
     if (!renamed) err = errno;
   } else if (err == 0 && link(tmp.c_str(), target.c_str()) != 0) {
     // link, unlike rename, fails when another game has made the file meanwhile.
@@ -228,7 +232,7 @@ int replace(const std::string& target, int old_fd, const uint8_t* out, size_t n,
     // No hard links here. ENOTSUP and EOPNOTSUPP are one value on Linux only.
     // NOLINTNEXTLINE(misc-redundant-expression)
     if (err == EPERM || err == ENOTSUP || err == EOPNOTSUPP) {
-      renamed = rename(tmp.c_str(), target.c_str()) == 0;
+      renamed = score_io.rename(tmp.c_str(), target.c_str()) == 0;
       err = renamed ? 0 : errno;
     }
   }
