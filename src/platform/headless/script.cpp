@@ -327,9 +327,11 @@ std::string script_key_name(uint8_t make) {
         std::isalnum(static_cast<unsigned char>(r.plain[i])))
       return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(r.plain[i]))));
   }
-  if (make >= 59 && make <= 68) return "F" + std::to_string(make - 58);
-  if (make == 87 || make == 88) return "F" + std::to_string(make - 76);
-  return "key" + std::to_string(make);
+  int f = make >= 59 && make <= 68 ? make - 58 : make == 87 || make == 88 ? make - 76 : 0;
+  // Appended rather than "F" + ..., which g++ 12 warns about (-Wrestrict).
+  std::string name = f != 0 ? "F" : "key";
+  name += std::to_string(f != 0 ? f : make);
+  return name;
 }
 
 bool script_char_key(char c, uint8_t* make) {
