@@ -100,9 +100,10 @@ int make_calls(host* h, const std::vector<planned_call>& plan) {
 
 constexpr int64_t ms = ticks_per_ms;
 const event enter_down{28, true, 13}, enter_up{28, false, 13}, up_down{72, true, -1},
-    up_up{72, false, -1}, space_down{57, true, key_types_nothing}, a_down{30, true, key_types_nothing},
-    a_text{0, true, 'A'}, shift_down{42, true, key_types_nothing}, shift_up{42, false, -1},
-    esc_down{1, true, 27}, esc_up{1, false, 27};
+    up_up{72, false, -1}, space_down{57, true, key_types_nothing},
+    a_down{30, true, key_types_nothing}, a_text{0, true, 'A'},
+    shift_down{42, true, key_types_nothing}, shift_up{42, false, -1}, esc_down{1, true, 27},
+    esc_up{1, false, 27};
 
 // Presents, delays and both waits, with events in each and waits that end
 // empty-handed, held keys repeating by the session's own rhythm, text typed

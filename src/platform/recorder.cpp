@@ -42,18 +42,24 @@ struct key_event {
 // character means nothing and is left out); empty for an event of a key the
 // PC lacked, which has no effect.
 std::string event_line(const key_event& e) {
-  if (e.make == 0)
-    return e.pressed && e.ch >= 0 ? "char " + std::to_string(e.ch) + "\n" : std::string();
+  std::string line;
+  if (e.make == 0) {
+    if (e.pressed && e.ch >= 0) line.append("char ").append(std::to_string(e.ch)).append("\n");
+    return line;
+  }
   std::string name = script_key_name(e.make);
-  if (!e.pressed) return "up " + name + "\n";
+  if (!e.pressed) return line.append("up ").append(name).append("\n");
   uint8_t make = 0;
   int plain = -1;
   script_key(name, &make, &plain);
   int ch = e.ch >= 0 || e.ch == key_types_nothing ? e.ch : -1;
-  std::string line = "down " + name;
+  line.append("down ").append(name);
   if (ch != plain)
-    line += ch == key_types_nothing ? " none" : ch < 0 ? " scan" : " " + std::to_string(ch);
-  return line + "\n";
+    line.append(ch == key_types_nothing ? " none"
+                : ch < 0                ? " scan"
+                                        : " ")
+        .append(ch >= 0 ? std::to_string(ch) : "");
+  return line.append("\n");
 }
 
 class recording_host : public host {
@@ -160,6 +166,5 @@ class recording_host : public host {
 
 std::unique_ptr<host> make_recording_host(std::unique_ptr<host> inner, uint32_t seed,
                                           record_output out, record_clock clock) {
-  return std::make_unique<recording_host>(std::move(inner), seed, std::move(out),
-                                          std::move(clock));
+  return std::make_unique<recording_host>(std::move(inner), seed, std::move(out), std::move(clock));
 }

@@ -325,7 +325,8 @@ std::string script_key_name(uint8_t make) {
     size_t i = static_cast<size_t>(make - r.first);
     if (make >= r.first && i < std::strlen(r.plain) &&
         std::isalnum(static_cast<unsigned char>(r.plain[i])))
-      return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(r.plain[i]))));
+      return std::string(1,
+                         static_cast<char>(std::toupper(static_cast<unsigned char>(r.plain[i]))));
   }
   int f = make >= 59 && make <= 68 ? make - 58 : make == 87 || make == 88 ? make - 76 : 0;
   // Appended rather than "F" + ..., which g++ 12 warns about (-Wrestrict).

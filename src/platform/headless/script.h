@@ -43,8 +43,8 @@ struct script_step {
   int64_t at = 0;  // when the step is due
   step_kind kind = step_kind::state;
   uint8_t code = 0;  // key_down, key_up: the make code; raw_code: the byte
-  int ch = -1;  // key_down, character: the character typed, -1 for a key without one,
-                // key_types_nothing for none
+  int ch = -1;       // key_down, character: the character typed, -1 for a key without one,
+                     // key_types_nothing for none
   std::string file;  // shot
   int line = 0;      // the script line it came from
 };
