@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/frame_size.h"
 #include "platform/headless/script.h"
 #include "platform/hosts.h"
 
@@ -74,7 +75,7 @@ struct session_host : host {
 // after which closing is asked for (the platform throws at the next), and
 // returns that one's index (-1: never).
 int make_calls(host* h, const std::vector<planned_call>& plan) {
-  std::vector<uint8_t> frame(64000, 0);
+  std::vector<uint8_t> frame(frame_size, 0);
   for (current_call = 0; current_call < static_cast<int>(plan.size()); ++current_call) {
     const planned_call& c = plan[static_cast<size_t>(current_call)];
     plat_set_key_sink(c.sink ? no_sink : nullptr);
