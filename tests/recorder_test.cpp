@@ -18,9 +18,10 @@ namespace {
 enum class call { present, delay, wait_event, wait_char };
 
 struct event {
-  uint8_t make;
+  uint8_t make;  // a raw byte's value
   bool pressed;
   int ch;
+  bool raw = false;  // a raw byte for the key sink (plat_deliver_key)
 };
 
 // One call into the host: what the session's host delivered during it and
@@ -34,8 +35,9 @@ struct planned_call {
 };
 
 // A logged arrival: (call index, make, pressed, ch), ch 0 for a release,
-// whose character means nothing.
+// whose character means nothing, and raw_ch for a raw byte.
 using arrival = std::tuple<int, int, bool, int>;
+constexpr int raw_ch = 1000;
 
 int64_t fake_now = 0;
 int current_call = 0;
@@ -46,6 +48,7 @@ void no_sink(uint8_t) {}
 void log_event(void*, uint8_t make, bool pressed, int ch) {
   log.emplace_back(current_call, make, pressed, pressed ? ch : 0);
 }
+void log_raw(void*, uint8_t code) { log.emplace_back(current_call, code, true, raw_ch); }
 
 // The session's host: delivers the planned events and lets the fake clock run.
 struct session_host : host {
@@ -59,8 +62,13 @@ struct session_host : host {
     planned_call c = plan.front();
     plan.pop_front();
     for (const event& e : c.events) {
-      log.emplace_back(current_call, e.make, e.pressed, e.pressed ? e.ch : 0);
-      plat_key_event(e.make, e.pressed, e.ch);
+      if (e.raw) {
+        log.emplace_back(current_call, e.make, true, raw_ch);
+        plat_deliver_key(e.make);
+      } else {
+        log.emplace_back(current_call, e.make, e.pressed, e.pressed ? e.ch : 0);
+        plat_key_event(e.make, e.pressed, e.ch);
+      }
     }
     fake_now += c.took;
     if (calls++ == quit_in) plat_request_quit();
@@ -104,7 +112,7 @@ const event enter_down{28, true, 13}, enter_up{28, false, 13}, up_down{72, true,
     up_up{72, false, -1}, space_down{57, true, key_types_nothing},
     a_down{30, true, key_types_nothing}, a_text{0, true, 'A'},
     shift_down{42, true, key_types_nothing}, shift_up{42, false, -1}, esc_down{1, true, 27},
-    esc_up{1, false, 27};
+    esc_up{1, false, 27}, pause1{225, true, -1, true}, pause2{29, true, -1, true};
 
 // Presents, delays and both waits, with events in each and waits that end
 // empty-handed, held keys repeating by the session's own rhythm, text typed
@@ -118,7 +126,7 @@ const std::vector<planned_call> session = {
     {call::wait_event, 0, {}, 50 * ms},
     {call::wait_event, 0, {}, 50 * ms},
     {call::wait_event, 0, {space_down}, 7 * ms},
-    {call::present, 0, {}, 0},
+    {call::present, 0, {pause1, pause2}, 0},
     {call::wait_event, 0, {a_text}, 0},  // text the key sink never gets: the wait goes on
     {call::present, 0, {shift_down}, 14 * ms, false},
     {call::wait_char, 0, {a_down, a_text}, 700 * ms, false},
@@ -134,7 +142,7 @@ class Recorder : public ::testing::Test {
   void TearDown() override { fresh(); }
   void fresh() {
     plat_reset();
-    plat_set_key_observer(nullptr, nullptr);
+    plat_set_key_observer(key_observer{});
     plat_set_script_seed(std::nullopt);
     log.clear();
     fake_now = 0;
@@ -164,7 +172,10 @@ class Recorder : public ::testing::Test {
     plat_reset();
     std::unique_ptr<host> h = make_headless_host(text, "recording", headless_outputs{});
     if (!h) return -2;
-    plat_set_key_observer(log_event, nullptr);
+    key_observer o;
+    o.event = log_event;
+    o.raw = log_raw;
+    plat_set_key_observer(o);
     return make_calls(h.get(), session);
   }
 };

@@ -18,8 +18,7 @@ static volatile std::sig_atomic_t signalled = 0;
 static bool seed_given = false;
 static uint32_t seed_value = 0;
 static std::optional<uint32_t> script_seed;
-static key_observer observer_fn = nullptr;
-static void* observer_context = nullptr;
+static key_observer observer;
 static state_source state_fn = nullptr;
 static emergency_save save_fn = nullptr;
 static uint32_t frames_shown = 0;
@@ -77,16 +76,14 @@ void plat_set_key_sink(key_sink s) {
 key_sink plat_get_key_sink() { return sink; }
 
 void plat_deliver_key(uint8_t code) {
+  if (observer.raw != nullptr) observer.raw(observer.context, code);
   if (sink != nullptr && code != 0) sink(code);
 }
 
-void plat_set_key_observer(key_observer observer, void* context) {
-  observer_fn = observer;
-  observer_context = context;
-}
+void plat_set_key_observer(const key_observer& o) { observer = o; }
 
 bool plat_key_event(uint8_t make, bool pressed, int ch) {
-  if (observer_fn != nullptr) observer_fn(observer_context, make, pressed, ch);
+  if (observer.event != nullptr) observer.event(observer.context, make, pressed, ch);
   if (sink != nullptr) {
     if (make == 0) return false;
     sink(pressed ? make : static_cast<uint8_t>(make + sc_release));

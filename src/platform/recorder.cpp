@@ -33,9 +33,10 @@ std::string frames_text(int64_t ticks) {
 }
 
 struct key_event {
-  uint8_t make;
+  uint8_t make;  // a raw byte's value
   bool pressed;
   int ch;
+  bool raw = false;  // a raw byte for the key sink
 };
 
 // The script line that hands plat_key_event the same arguments (a release's
@@ -43,6 +44,10 @@ struct key_event {
 // PC lacked, which has no effect.
 std::string event_line(const key_event& e) {
   std::string line;
+  if (e.raw) {
+    if (e.make != 0) line.append("code ").append(std::to_string(e.make)).append("\n");
+    return line;
+  }
   if (e.make == 0) {
     if (e.pressed && e.ch >= 0) line.append("char ").append(std::to_string(e.ch)).append("\n");
     return line;
@@ -69,9 +74,13 @@ class recording_host : public host {
     if (!now_) now_ = steady_ticks;
     text_ = "seed " + std::to_string(seed) + "\nautorepeat off\n";
     send();
-    plat_set_key_observer(observe, this);
+    key_observer o;
+    o.event = observe;
+    o.raw = observe_raw;
+    o.context = this;
+    plat_set_key_observer(o);
   }
-  ~recording_host() override { plat_set_key_observer(nullptr, nullptr); }
+  ~recording_host() override { plat_set_key_observer(key_observer{}); }
 
   bool open_display() override { return inner_->open_display(); }
   void close_display() override { inner_->close_display(); }
@@ -131,6 +140,9 @@ class recording_host : public host {
  private:
   static void observe(void* self, uint8_t make, bool pressed, int ch) {
     static_cast<recording_host*>(self)->pending_.push_back({make, pressed, ch});
+  }
+  static void observe_raw(void* self, uint8_t code) {
+    static_cast<recording_host*>(self)->pending_.push_back({code, true, -1, true});
   }
 
   void wait_to(int64_t at) {
