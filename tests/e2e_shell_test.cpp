@@ -136,6 +136,8 @@ TEST(Program, CommandLine) {
       {"--seed many", 2, "", "--seed"},
       {"--seed", 2, "", "gulpniks: missing value for --seed (try --help)\n"},
       {"--script /nonexistent/script.txt", 2, "", "script"},
+      {"--record rec.txt", 2, "", "--record and --replay are for the window"},
+      {"--replay rec.txt", 2, "", "--record and --replay are for the window"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -151,6 +153,22 @@ TEST(Program, CommandLine) {
       EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     }
   }
+}
+
+// A script's seed plays as --seed does, and --seed wins over it.
+TEST(Program, ScriptSeedUnlessTheCommandLineGivesOne) {
+  const std::string game = "tap Enter\ntap Enter\nwait 3\nstate\n";
+  auto board = [&](const std::string& script, const std::string& args) {
+    temp_dir dir;
+    game_run r = run_game(dir, script, args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return r.states.empty() ? nlohmann::json() : r.states.back()["board"];
+  };
+  nlohmann::json five = board(game, "--seed 5"), six = board(game, "--seed 6");
+  ASSERT_NE(five, six);
+  EXPECT_EQ(board("seed 5\n" + game, ""), five);
+  EXPECT_EQ(board(game + "seed 5\n", ""), five);
+  EXPECT_EQ(board("seed 5\n" + game, "--seed 6"), six);
 }
 
 TEST(Program, DisplayThatCannotOpenEndsWithStatusOne) {

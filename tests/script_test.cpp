@@ -26,6 +26,12 @@ std::string describe(const script_timeline& tl) {
       case step_kind::raw_code:
         put("c", std::to_string(s.code));
         break;
+      case step_kind::character:
+        put("ch", std::to_string(s.ch));
+        break;
+      case step_kind::idle:
+        out += "idle";
+        break;
       case step_kind::shot:
         put("s[", s.file);
         out += "]";
@@ -63,6 +69,13 @@ TEST(Script, ReadsCommandsIntoATimeline) {
       {"wait 6048000\nwait 86400000ms", "end@12096000000"},
       // A byte-order mark as some editors write it.
       {"\xef\xbb\xbfwait 1\nwait 1", "end@2000"},
+      // Recordings: frames to the thousandth, what a press types, typed
+      // characters without a key, waits that end empty-handed.
+      {"wait 1.5\nwait 0.055\nwait 2.001", "end@3556"},
+      {"down A none\ndown A 65\ndown Up 13\ndown Enter scan\ndown key42\nup key127",
+       "d30/-2@0 d30/65@0 d72/13@0 d28/-1@0 d42/-1@0 u127@0 end@0"},
+      {"char 97\nwait 1\nidle\nchar 0", "ch97@0 idle@1000 ch0@1000 end@1000"},
+      {"seed 42\nautorepeat off\nwait 1", "end@1000"},
   };
   for (const good_case& c : cases) {
     script_result r = parse_script(c.text);
@@ -84,12 +97,31 @@ TEST(Script, NamesTheFirstBadLine) {
       {"tap F13", 1, "unknown key"},
       {"up F0", 1, "unknown key"},
       {"down", 1, "needs one key"},
-      {"down A B", 1, "needs one key"},
+      {"down A B", 1, "what it types: a character code, none or scan, not 'B'"},
+      {"down A 1 2", 1, "needs one key"},
       {"wait", 1, "wait needs"},
       {"wait -1", 1, "wait needs"},
       {"wait x", 1, "wait needs"},
       {"wait 5s", 1, "wait needs"},
-      {"wait 1.5", 1, "wait needs"},
+      {"wait 1.", 1, "wait needs"},
+      {"wait .5", 1, "wait needs"},
+      {"wait 1.2345", 1, "wait needs"},
+      {"wait 1.5ms", 1, "wait needs"},
+      {"wait 1.-5", 1, "wait needs"},
+      {"wait 6048000.001", 1, "more than a day"},
+      {"down A 1114112", 1, "what it types"},
+      {"down A some", 1, "what it types"},
+      {"up A 65", 1, "needs one key"},
+      {"down key0", 1, "unknown key"},
+      {"down key128", 1, "unknown key"},
+      {"char", 1, "char needs"},
+      {"char -1", 1, "char needs"},
+      {"char a", 1, "char needs"},
+      {"idle 3", 1, "no argument"},
+      {"seed", 1, "seed needs"},
+      {"seed 4294967296", 1, "seed needs"},
+      {"seed 1\nseed 2", 2, "a second seed"},
+      {"autorepeat on", 1, "autorepeat takes off"},
       {"wait ms", 1, "wait needs"},
       {"wait 3 4", 1, "wait needs"},
       {"wait 99999999999999999999999", 1, "wait needs"},
@@ -146,6 +178,31 @@ TEST(Script, KeyNamesGiveSetOneMakeCodesAndCharacters) {
     int ch = 0;
     EXPECT_FALSE(script_key(name, &make, &ch)) << name;
   }
+}
+
+TEST(Script, SettingsApplyToTheWholeScript) {
+  script_result r = parse_script("wait 5\nseed 4294967295\n");
+  EXPECT_EQ(r.timeline.seed, 4294967295u);
+  EXPECT_TRUE(r.timeline.autorepeat);
+  r = parse_script("tap A\nautorepeat OFF");
+  EXPECT_FALSE(r.timeline.seed.has_value());
+  EXPECT_FALSE(r.timeline.autorepeat);
+}
+
+// Every make code has a name that reads back as that code: what a recording writes.
+TEST(Script, EveryMakeCodeHasANameThatReadsBack) {
+  for (int make = 1; make <= 127; ++make) {
+    std::string name = script_key_name(static_cast<uint8_t>(make));
+    uint8_t back = 0;
+    int ch = 0;
+    ASSERT_TRUE(script_key(name, &back, &ch)) << make << " " << name;
+    EXPECT_EQ(back, make) << name;
+  }
+  EXPECT_EQ(script_key_name(1), "Esc");
+  EXPECT_EQ(script_key_name(30), "A");
+  EXPECT_EQ(script_key_name(11), "0");
+  EXPECT_EQ(script_key_name(88), "F12");
+  EXPECT_EQ(script_key_name(42), "key42");
 }
 
 TEST(Script, CharactersMapToTheirUsKeys) {

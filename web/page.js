@@ -170,6 +170,7 @@
     quitAsked: false,
     scriptBytes: null,
     firstFrameAt: 0,
+    recording: '',  // the session so far, as a script the headless game replays
 
     wait: function (untilMs, w) {
       pendingWake = w;
@@ -203,6 +204,7 @@
         focusGame();
       }
     },
+    record: function (text) { Gulp.recording += text; },
     state: function (line) { window.gulpniksStates.push(line); },
     shot: function (file, png) { window.gulpniksShots[file] = toBase64(png); },
     loadScores: loadStored,
@@ -433,6 +435,20 @@
     var a = document.createElement('a');
     a.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
     a.download = 'hiscores.dat';
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(a.href); }, 10000);
+  });
+  document.getElementById('download-recording').addEventListener('click', function () {
+    focusGame();
+    if (!Gulp.recording) {
+      alert('Nothing has been recorded yet.');
+      return;
+    }
+    var a = document.createElement('a');
+    a.href = URL.createObjectURL(new Blob([Gulp.recording], { type: 'text/plain' }));
+    a.download = 'gulpniks-recording.txt';
     document.body.appendChild(a);
     a.click();
     a.remove();

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/platform.h"
@@ -90,6 +91,18 @@ void plat_emergency_save();
 
 // The seed given on the command line (otherwise the clock is used).
 void plat_set_seed(uint32_t seed);
+// The seed a script names (nullopt: none), used when the command line gave none.
+void plat_set_script_seed(std::optional<uint32_t> seed);
+
+// Sees every key event a host hands to plat_key_event, before it is routed,
+// and every raw byte it hands to plat_deliver_key.
+struct key_observer {
+  void (*event)(void* context, uint8_t make, bool pressed, int ch) = nullptr;
+  void (*raw)(void* context, uint8_t code) = nullptr;
+  void* context = nullptr;
+};
+// Installs the observer (one of empty members removes it).
+void plat_set_key_observer(const key_observer& observer);
 
 // The game's state as JSON text ("{}" when the game registered nothing).
 std::string plat_state_json();

@@ -8,10 +8,6 @@
 #include "platform/host.h"
 #include "platform/options.h"
 
-// The headless host. Reads and checks the script first: nullptr (with the
-// reason on standard error) when the script is missing or has a bad line.
-std::unique_ptr<host> make_headless_host(const plat_options& opts);
-
 // Where a headless run's `shot` and `state` go instead of a file and besides
 // standard output; an empty member leaves that output as it is.
 struct headless_outputs {
@@ -19,7 +15,15 @@ struct headless_outputs {
   bool (*shot)(const std::string& file, const uint8_t* frame) = nullptr;
   // Receives each state line (without its line end).
   void (*state)(const std::string& line) = nullptr;
+  // Holds the virtual clock (ticks_per_frame a frame) as each call ends.
+  int64_t* clock = nullptr;
 };
+
+// The headless host. Reads and checks the script first: nullptr (with the
+// reason on standard error) when the script is missing or has a bad line.
+// A script's `seed` seeds the generator unless plat_set_seed was called.
+std::unique_ptr<host> make_headless_host(const plat_options& opts,
+                                         const headless_outputs& outputs = {});
 
 // The headless host for a script given as its text; name is what messages
 // call it. nullptr (with the reason on standard error) for a bad script.

@@ -11,6 +11,8 @@ enum class renderer_mode { automatic, software, accelerated };
 struct plat_options {
   bool headless = false;
   std::string script;  // headless: path of the script ("" for none)
+  std::string record;  // desktop: where the session is recorded as a script ("" for nowhere)
+  std::string replay;  // desktop: the script shown in the window, keys ignored ("" for none)
   std::optional<uint32_t> seed;
   scaling_mode scaling = scaling_mode::sharp;
   renderer_mode renderer = renderer_mode::automatic;

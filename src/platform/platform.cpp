@@ -17,6 +17,8 @@ static bool quit_asked = false;
 static volatile std::sig_atomic_t signalled = 0;
 static bool seed_given = false;
 static uint32_t seed_value = 0;
+static std::optional<uint32_t> script_seed;
+static key_observer observer;
 static state_source state_fn = nullptr;
 static emergency_save save_fn = nullptr;
 static uint32_t frames_shown = 0;
@@ -74,10 +76,14 @@ void plat_set_key_sink(key_sink s) {
 key_sink plat_get_key_sink() { return sink; }
 
 void plat_deliver_key(uint8_t code) {
+  if (observer.raw != nullptr) observer.raw(observer.context, code);
   if (sink != nullptr && code != 0) sink(code);
 }
 
+void plat_set_key_observer(const key_observer& o) { observer = o; }
+
 bool plat_key_event(uint8_t make, bool pressed, int ch) {
+  if (observer.event != nullptr) observer.event(observer.context, make, pressed, ch);
   if (sink != nullptr) {
     if (make == 0) return false;
     sink(pressed ? make : static_cast<uint8_t>(make + sc_release));
@@ -112,8 +118,11 @@ void plat_set_seed(uint32_t seed) {
   seed_value = seed;
 }
 
+void plat_set_script_seed(std::optional<uint32_t> seed) { script_seed = seed; }
+
 uint32_t plat_seed() {
   if (seed_given) return seed_value;
+  if (script_seed) return *script_seed;
   // The clock's seconds, of which the low 16 bits seed the generator.
   return static_cast<uint32_t>(std::time(nullptr)) & 0xffffu;
 }

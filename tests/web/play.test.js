@@ -7,7 +7,18 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { W, H, decodePng, launch, picture, runNative, serve, waitForFrame, watch } from './lib.js';
+import {
+  W,
+  H,
+  decodePng,
+  differences,
+  launch,
+  picture,
+  runNative,
+  serve,
+  waitForFrame,
+  watch,
+} from './lib.js';
 
 const SEED = 3;
 const menuArea = [52, 0, W - 1, H - 1]; // the main menu without its animated creature
@@ -150,6 +161,34 @@ test('played with the keyboard: a game, a name, the Hall of Fame, kept over a re
     assert.equal(download.suggestedFilename(), 'hiscores.dat');
     const bytes = readFileSync(await download.path());
     assert.ok(bytes.equals(ref.scores), 'the downloaded file is the native score file, byte for byte');
+  } catch (e) {
+    e.message += `\n${log.join('\n')}`;
+    throw e;
+  } finally {
+    await context.close();
+  }
+});
+
+test('Download recording gives a script that replays natively to the same game', async () => {
+  const context = await browser.newContext({ acceptDownloads: true });
+  const page = await context.newPage();
+  const log = watch(page);
+  try {
+    await page.goto(`${server.url}/?seed=${SEED}`);
+    await playFirstEat(page, press);
+    const [download] = await Promise.all([
+      page.waitForEvent('download'),
+      page.getByRole('button', { name: 'Download recording', exact: true }).click(),
+    ]);
+    assert.equal(download.suggestedFilename(), 'gulpniks-recording.txt');
+    const text = readFileSync(await download.path(), 'latin1');
+    assert.match(text, new RegExp(`^seed ${SEED}\nautorepeat off\n`));
+    const run = runNative(`${text}wait 40\nshot end.png\nstate\n`, SEED);
+    const state = run.json.at(-1);
+    assert.equal(state.screen, 1, 'the replay is in the game');
+    assert.equal(state.score, 50, 'the replay has eaten the one right entry');
+    const diff = differences(shot(run, 'end.png'), ref.one, bottomLine);
+    assert.equal(diff.length, 0, 'the replay shows the score and lives the page showed');
   } catch (e) {
     e.message += `\n${log.join('\n')}`;
     throw e;

@@ -7,6 +7,7 @@
 
 #include "platform/browser/browser_host.h"
 #include "platform/browser/page.h"
+#include "platform/recorder.h"
 #include "shell/shell.h"
 
 namespace {
@@ -35,7 +36,13 @@ int run(int argc, char** argv) {
   }
   std::unique_ptr<host> h;
   if (script_name.empty()) {
-    h = make_browser_host();
+    // The session is recorded for the page's Download recording button, with
+    // the clock's seed fixed now so that the recording can name it.
+    plat_set_seed(plat_seed());
+    h = make_recording_host(make_browser_host(), plat_seed(), [](const std::string& text) {
+      page_record(text.c_str());
+      return true;
+    });
   } else {
     size_t size = 0;
     uint8_t* bytes = page_script(&size);

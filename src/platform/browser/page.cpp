@@ -55,5 +55,7 @@ EM_JS(void, page_shot, (const char* file, const uint8_t* png, size_t size), {
   Gulp.shot(UTF8ToString(file), HEAPU8.slice(png, png + size));
 });
 
+EM_JS(void, page_record, (const char* text), { Gulp.record(UTF8ToString(text)); });
+
 EM_JS(void, page_done, (int status), { Gulp.done(status); });
 // clang-format on

@@ -42,6 +42,9 @@ uint8_t* page_script(size_t* size);
 void page_state(const char* line);
 void page_shot(const char* file, const uint8_t* png, size_t size);
 
+// Appends text to the recording of the session (the Download recording button's).
+void page_record(const char* text);
+
 // The program has ended with this status.
 void page_done(int status);
 }

@@ -56,7 +56,9 @@ bool invisible_driver() {
 
 class sdl_host final : public host {
  public:
-  explicit sdl_host(const plat_options& opts) : opts_(opts), last_frame_(frame_size, 0) {}
+  explicit sdl_host(const plat_options& opts) : opts_(opts), last_frame_(frame_size, 0) {
+    keys_.to_game = opts.replay.empty();
+  }
   ~sdl_host() override { close_display(); }
 
   bool open_display() override {
@@ -92,7 +94,7 @@ class sdl_host final : public host {
     if (driver != nullptr && std::strcmp(driver, "x11") == 0) watch_x_connection();
     cursor_.moved(clock_type::now());
     keys_.sync_text_input();
-    pads_.open();
+    if (keys_.to_game) pads_.open();  // a replay takes no input from controllers either
     return true;
   }
 

@@ -45,7 +45,7 @@ bool desktop_key(SDL_Scancode s, Uint16 mod) {
 
 key_action sdl_keys::handle(const SDL_Event& e) {
   if (e.type == SDL_TEXTINPUT) {
-    text_to_chars(e.text);
+    if (to_game) text_to_chars(e.text);
     return key_action::none;
   }
   if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return key_action::none;
@@ -65,6 +65,7 @@ key_action sdl_keys::handle(const SDL_Event& e) {
     return key_action::none;
   }
 
+  if (!to_game) return key_action::none;
   if (s == SDL_SCANCODE_PAUSE) {
     // No character either: on a PC, Pause holds the machine still.
     if (e.type == SDL_KEYDOWN && k.repeat == 0 && plat_get_key_sink() != nullptr) {

@@ -22,6 +22,8 @@ struct sdl_keys {
   void sync_text_input();
   // Key events and characters delivered so far.
   uint32_t delivered = 0;
+  // False while a script plays the game: keys then only work the window.
+  bool to_game = true;
 
  private:
   key_action shortcut(const SDL_KeyboardEvent& k) const;

@@ -108,6 +108,7 @@ class headless_host : public host {
       ran = true;
     }
     if (next_ == tl_.steps.size() && clock_ >= tl_.end) plat_request_quit();
+    if (out_.clock != nullptr) *out_.clock = clock_;
     return ran;
   }
 
@@ -119,11 +120,16 @@ class headless_host : public host {
         press(s.code, s.ch);
         held_make_ = s.code;
         held_ch_ = s.ch;
-        repeat_at_ = s.at + repeat_delay;
+        repeat_at_ = tl_.autorepeat ? s.at + repeat_delay : never;
         break;
       case step_kind::key_up:
         plat_key_event(s.code, false, -1);
         if (s.code == held_make_) repeat_at_ = never;
+        break;
+      case step_kind::character:
+        plat_key_event(0, true, s.ch);
+        break;
+      case step_kind::idle:
         break;
       case step_kind::raw_code:
         // Raw bytes only mean something to the key sink; character input drops them.
@@ -171,14 +177,15 @@ bool read_file(const std::string& path, std::string* text) {
 
 }  // namespace
 
-std::unique_ptr<host> make_headless_host(const plat_options& opts) {
+std::unique_ptr<host> make_headless_host(const plat_options& opts,
+                                         const headless_outputs& outputs) {
   std::string text;
   if (!opts.script.empty() && !read_file(opts.script, &text)) {
     std::fprintf(stderr, "gulpniks: cannot read script %s: %s\n", opts.script.c_str(),
                  std::strerror(errno));
     return nullptr;
   }
-  return make_headless_host(text, opts.script, headless_outputs{});
+  return make_headless_host(text, opts.script, outputs);
 }
 
 std::unique_ptr<host> make_headless_host(const std::string& text, const std::string& name,
@@ -193,5 +200,6 @@ std::unique_ptr<host> make_headless_host(const std::string& text, const std::str
     std::fprintf(stderr, "gulpniks: %s:%d: %s\n", name.c_str(), r.error_line, r.error.c_str());
     return nullptr;
   }
+  plat_set_script_seed(r.timeline.seed);
   return std::make_unique<headless_host>(std::move(r.timeline), outputs);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/host.h"
 #include "platform/scancodes.h"
 
 namespace {
@@ -34,6 +35,9 @@ const named_key named_keys[] = {
     {"return", sc_enter, 13}, {"space", sc_space, 32}, {"backspace", 14, 8},
     {"tab", 15, 9},           {"up", sc_up, -1},       {"down", sc_down, -1},
     {"left", sc_left, -1},    {"right", sc_right, -1}};
+
+// The largest character code (Unicode's last).
+constexpr int64_t max_char = 0x10ffff;
 
 // The longest wait one line may ask for: a day.
 constexpr int64_t max_wait_ticks = 24 * 3600 * 1000 * ticks_per_ms;
@@ -137,13 +141,53 @@ struct reader {
       n.resize(n.size() - 2);
       unit = ticks_per_ms;
     }
+    // Frames may have up to three decimals: a recording's times between frames.
+    int64_t thousandths = 0;
+    size_t dot = n.find('.');
+    if (unit == ticks_per_frame && dot != std::string::npos && dot + 1 < n.size() &&
+        n.size() - dot - 1 <= 3) {
+      std::string fraction = n.substr(dot + 1);
+      if (!parse_count(fraction, &thousandths)) thousandths = -1;
+      for (size_t i = fraction.size(); i < 3 && thousandths >= 0; ++i) thousandths *= 10;
+      n.resize(dot);
+    }
     int64_t count = 0;
-    if (!parse_count(n, &count))
+    if (thousandths < 0 || !parse_count(n, &count))
       return fail("wait needs a number of frames or milliseconds, such as 5 or 20ms, not '" +
                   readable(args[0]) + "'");
-    if (count > max_wait_ticks / unit)
+    if (count > max_wait_ticks / unit || count * unit + thousandths > max_wait_ticks)
       return fail("wait of more than a day: '" + readable(args[0]) + "'");
-    now += count * unit;
+    now += count * unit + thousandths * (ticks_per_frame / 1000);
+    return true;
+  }
+
+  // What a press types, written after its key: a character code, none or scan.
+  bool typed(const std::string& arg, int* ch) {
+    int64_t n = 0;
+    if (lower(arg) == "none") {
+      *ch = key_types_nothing;
+    } else if (lower(arg) == "scan") {
+      *ch = -1;
+    } else if (parse_count(arg, &n) && n <= max_char) {
+      *ch = static_cast<int>(n);
+    } else {
+      return fail("down KEY is followed by what it types: a character code, none or scan, not '" +
+                  readable(arg) + "'");
+    }
+    return true;
+  }
+
+  bool setting(const std::string& cmd, const std::vector<std::string>& args) {
+    if (cmd == "seed") {
+      int64_t n = 0;
+      if (args.size() != 1 || !parse_count(args[0], &n) || n > 4294967295LL)
+        return fail("seed needs one number from 0 to 4294967295");
+      if (tl.seed) return fail("a second seed");
+      tl.seed = static_cast<uint32_t>(n);
+      return true;
+    }
+    if (args.size() != 1 || lower(args[0]) != "off") return fail("autorepeat takes off");
+    tl.autorepeat = false;
     return true;
   }
 
@@ -185,6 +229,12 @@ struct reader {
     uint8_t make = 0;
     int ch = -1;
     if (cmd == "wait") return wait(args);
+    if (cmd == "down" && args.size() == 2) {
+      std::vector<std::string> key(args.begin(), args.begin() + 1);
+      if (!key_arg(key, cmd, &make, &ch) || !typed(args[1], &ch)) return false;
+      add(step_kind::key_down, make, ch);
+      return true;
+    }
     if (cmd == "down" || cmd == "up" || cmd == "tap") {
       if (!key_arg(args, cmd, &make, &ch)) return false;
       if (cmd == "down") add(step_kind::key_down, make, ch);
@@ -199,6 +249,19 @@ struct reader {
       add(step_kind::raw_code, static_cast<uint8_t>(n));
       return true;
     }
+    if (cmd == "char") {
+      int64_t n = 0;
+      if (args.size() != 1 || !parse_count(args[0], &n) || n > max_char)
+        return fail("char needs one character code, a number from 0 to 1114111");
+      add(step_kind::character, 0, static_cast<int>(n));
+      return true;
+    }
+    if (cmd == "idle") {
+      if (!args.empty()) return fail("idle takes no argument");
+      add(step_kind::idle);
+      return true;
+    }
+    if (cmd == "seed" || cmd == "autorepeat") return setting(cmd, args);
     if (cmd == "shot") {
       size_t a = rest.find_first_not_of(" \t");
       size_t b = rest.find_last_not_of(" \t");
@@ -241,7 +304,35 @@ bool script_key(const std::string& name, uint8_t* make, int* ch) {
     *ch = -1;
     return true;
   }
+  if (n.size() > 3 && n.compare(0, 3, "key") == 0 && parse_count(n.substr(3), &f) && f >= 1 &&
+      f <= 127) {
+    *make = static_cast<uint8_t>(f);
+    *ch = -1;
+    return true;
+  }
   return false;
+}
+
+std::string script_key_name(uint8_t make) {
+  for (const named_key& k : named_keys) {
+    if (k.make == make) {
+      std::string name = k.name;
+      name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+      return name;
+    }
+  }
+  for (const key_row& r : us_rows) {
+    size_t i = static_cast<size_t>(make - r.first);
+    if (make >= r.first && i < std::strlen(r.plain) &&
+        std::isalnum(static_cast<unsigned char>(r.plain[i])))
+      return std::string(1,
+                         static_cast<char>(std::toupper(static_cast<unsigned char>(r.plain[i]))));
+  }
+  int f = make >= 59 && make <= 68 ? make - 58 : make == 87 || make == 88 ? make - 76 : 0;
+  // Appended rather than "F" + ..., which g++ 12 warns about (-Wrestrict).
+  std::string name = f != 0 ? "F" : "key";
+  name += std::to_string(f != 0 ? f : make);
+  return name;
 }
 
 bool script_char_key(char c, uint8_t* make) {

@@ -1,21 +1,30 @@
 // The headless host's script: one command a line, read into a timeline of
 // virtual time that starts at 0 when the program starts.
 //
-//   wait N | wait Nms   let N frames (N/70 s) or N milliseconds pass
-//   down KEY | up KEY   press or release a key (its make code, then make + 128)
+//   wait N | wait Nms   let N frames (N/70 s, up to three decimals) or N ms pass
+//   down KEY [CH]       press a key (its make code; CH: what it types, below)
+//   up KEY              release a key (make + 128)
 //   tap KEY             down KEY, wait 2, up KEY, wait 2
 //   code N              the raw byte N (1..255)
+//   char N              the character of code N typed without a key
 //   type TEXT           each character of TEXT as one tap of its key (US layout)
+//   idle                nothing happens; a wait for an event that reaches it ends
 //   shot FILE           the frame last presented as a PNG
 //   state               the game's state as one JSON line on standard output
+//   seed N              settings of the whole script, wherever they stand:
+//   autorepeat off      the seed (unless --seed gives one), no repeats of held keys
 //
 // KEY: Esc (Escape) Enter (Return) Space Backspace Tab Up Down Left Right
-// A..Z 0..9 F1..F12, in any case. A line whose first non-blank character is '#' is a comment, and
+// A..Z 0..9 F1..F12, in any case, or keyN for the key of make code N (1..127).
+// CH: a character code, `none` (the key types nothing) or `scan` (it
+// types 0 and its make code); without it, what the key types on a US
+// keyboard (keyN: as `scan`). A line whose first non-blank character is '#' is a comment, and
 // '#' starts a comment after any command but `type`, whose text is the rest
 // of the line after one space, kept exactly.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,13 +37,14 @@ constexpr size_t max_script_line = 4096;
 constexpr int64_t ticks_per_frame = 1000;
 constexpr int64_t ticks_per_ms = 70;
 
-enum class step_kind { key_down, key_up, raw_code, shot, state };
+enum class step_kind { key_down, key_up, raw_code, character, idle, shot, state };
 
 struct script_step {
   int64_t at = 0;  // when the step is due
   step_kind kind = step_kind::state;
   uint8_t code = 0;  // key_down, key_up: the make code; raw_code: the byte
-  int ch = -1;       // key_down: the character it types, -1 for a key without one
+  int ch = -1;       // key_down, character: the character typed, -1 for a key without one,
+                     // key_types_nothing for none
   std::string file;  // shot
   int line = 0;      // the script line it came from
 };
@@ -42,6 +52,8 @@ struct script_step {
 struct script_timeline {
   std::vector<script_step> steps;  // in order of time
   int64_t end = 0;                 // once the trailing waits have passed
+  std::optional<uint32_t> seed;    // `seed N`
+  bool autorepeat = true;          // false after `autorepeat off`
 };
 
 struct script_result {
@@ -55,6 +67,10 @@ script_result parse_script(const std::string& text);
 // The make code of a key name (case-insensitive) and the character its press
 // types (-1 for none); false for an unknown name.
 bool script_key(const std::string& name, uint8_t* make, int* ch);
+
+// The name a script gives the key of this make code (1..127): the name
+// script_key reads, else keyN.
+std::string script_key_name(uint8_t make);
 
 // The make code of the key that types c on a US keyboard (with Shift for
 // upper case and the upper punctuation); false when no key types c.

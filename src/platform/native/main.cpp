@@ -10,7 +10,10 @@
 #include <string>
 
 #include "data_folder.h"
+#include "platform/headless/script.h"
 #include "platform/hosts.h"
+#include "platform/recorder.h"
+#include "platform/replay_host.h"
 #include "shell/shell.h"
 
 static const char usage_text[] =
@@ -18,7 +21,10 @@ static const char usage_text[] =
     "  --headless          run without a window on a virtual clock\n"
     "  --script FILE       headless: the keys and checks to play (see README)\n"
     "  --seed N            seed the random generator with N (0 to 4294967295)\n"
-    "                      instead of the clock\n"
+    "                      instead of the clock (or the script's seed)\n"
+    "  --record FILE       write the session to FILE as a script that replays it\n"
+    "  --replay FILE       show a script or recording in the window at 70 Hz,\n"
+    "                      the keyboard ignored; the Hall of Fame is not saved\n"
     "  --fullscreen        start in fullscreen\n"
     "  --scale N           window of N x 320 by N x 240 pixels, N from 1 to 16\n"
     "                      (default 3; lowered to fit the screen)\n"
@@ -73,6 +79,8 @@ int main(int argc, char** argv) {
   enum {
     o_headless = 1,
     o_script,
+    o_record,
+    o_replay,
     o_seed,
     o_fullscreen,
     o_scale,
@@ -87,6 +95,8 @@ int main(int argc, char** argv) {
   };
   static const option longopts[] = {{"headless", no_argument, nullptr, o_headless},
                                     {"script", required_argument, nullptr, o_script},
+                                    {"record", required_argument, nullptr, o_record},
+                                    {"replay", required_argument, nullptr, o_replay},
                                     {"seed", required_argument, nullptr, o_seed},
                                     {"fullscreen", no_argument, nullptr, o_fullscreen},
                                     {"scale", required_argument, nullptr, o_scale},
@@ -114,6 +124,14 @@ int main(int argc, char** argv) {
       case o_script:
         if (*optarg == '\0') return bad_usage("--script needs a file name");
         opts.script = optarg;
+        break;
+      case o_record:
+        if (*optarg == '\0') return bad_usage("--record needs a file name");
+        opts.record = optarg;
+        break;
+      case o_replay:
+        if (*optarg == '\0') return bad_usage("--replay needs a file name");
+        opts.replay = optarg;
         break;
       case o_seed:
         if (!parse_number(optarg, 0, 4294967295L, &n))
@@ -182,6 +200,10 @@ int main(int argc, char** argv) {
   }
   if (optind < argc) return bad_usage((std::string("unexpected argument ") + argv[optind]).c_str());
   if (!opts.script.empty() && !opts.headless) return bad_usage("--script needs --headless");
+  if (opts.headless && (!opts.record.empty() || !opts.replay.empty()))
+    return bad_usage("--record and --replay are for the window, not --headless");
+  if (!opts.record.empty() && !opts.replay.empty())
+    return bad_usage("--record and --replay do not go together");
 
   if (data_folder) {
     std::string why;
@@ -192,8 +214,41 @@ int main(int argc, char** argv) {
   }
   if (opts.seed) plat_set_seed(*opts.seed);
   plat_set_score_path(opts.scores);
-  std::unique_ptr<host> h = opts.headless ? make_headless_host(opts) : make_sdl_host(opts);
+  std::unique_ptr<host> h;
+  int64_t script_clock = 0;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> recording(nullptr, std::fclose);
+  if (opts.headless) {
+    h = make_headless_host(opts);
+  } else if (!opts.replay.empty()) {
+    plat_options script_opts = opts;
+    script_opts.script = opts.replay;
+    headless_outputs outputs;
+    outputs.clock = &script_clock;
+    std::unique_ptr<host> script = make_headless_host(script_opts, outputs);
+    if (script) h = make_replay_host(std::move(script), make_sdl_host(opts), &script_clock);
+  } else {
+    h = make_sdl_host(opts);
+  }
   if (!h) return 2;
+  if (!opts.record.empty()) {
+    recording.reset(std::fopen(opts.record.c_str(), "w"));
+    if (!recording) {
+      std::fprintf(stderr, "gulpniks: cannot write the recording %s: %s\n", opts.record.c_str(),
+                   std::strerror(errno));
+      return 1;
+    }
+    // The clock's seed is fixed now, so that the recording can name it.
+    plat_set_seed(plat_seed());
+    std::FILE* f = recording.get();
+    const std::string& name = opts.record;
+    h = make_recording_host(std::move(h), plat_seed(), [f, &name](const std::string& text) {
+      if (std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0)
+        return true;
+      std::fprintf(stderr, "gulpniks: cannot write the recording %s: %s\n", name.c_str(),
+                   std::strerror(errno));
+      return false;
+    });
+  }
   plat_use_host(h.get());
   plat_install_signal_handlers();
   int status = gulp_main();

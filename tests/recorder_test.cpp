@@ -1,0 +1,222 @@
+// A session recorded from a host, then replayed on the headless host: each
+// key event must reach the platform with the same arguments inside the same
+// call, and the replay must ask to close in the same call as the session did.
+#include "platform/recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/frame_size.h"
+#include "platform/headless/script.h"
+#include "platform/hosts.h"
+
+namespace {
+
+enum class call { present, delay, wait_event, wait_char };
+
+struct event {
+  uint8_t make;  // a raw byte's value
+  bool pressed;
+  int ch;
+  bool raw = false;  // a raw byte for the key sink (plat_deliver_key)
+};
+
+// One call into the host: what the session's host delivered during it and
+// how long it took there.
+struct planned_call {
+  call kind;
+  int ms;  // delay's argument
+  std::vector<event> events;
+  int64_t took = 0;  // ticks
+  bool sink = true;  // a key sink is installed during the call
+};
+
+// A logged arrival: (call index, make, pressed, ch), ch 0 for a release,
+// whose character means nothing, and raw_ch for a raw byte.
+using arrival = std::tuple<int, int, bool, int>;
+constexpr int raw_ch = 1000;
+
+int64_t fake_now = 0;
+int current_call = 0;
+std::vector<arrival> log;
+
+void no_sink(uint8_t) {}
+
+void log_event(void*, uint8_t make, bool pressed, int ch) {
+  log.emplace_back(current_call, make, pressed, pressed ? ch : 0);
+}
+void log_raw(void*, uint8_t code) { log.emplace_back(current_call, code, true, raw_ch); }
+
+// The session's host: delivers the planned events and lets the fake clock run.
+struct session_host : host {
+  std::deque<planned_call> plan;
+  int quit_in = -1;  // the call during which the window is closed
+  int calls = 0;
+
+  bool open_display() override { return true; }
+  void close_display() override {}
+  void run() {
+    planned_call c = plan.front();
+    plan.pop_front();
+    for (const event& e : c.events) {
+      if (e.raw) {
+        log.emplace_back(current_call, e.make, true, raw_ch);
+        plat_deliver_key(e.make);
+      } else {
+        log.emplace_back(current_call, e.make, e.pressed, e.pressed ? e.ch : 0);
+        plat_key_event(e.make, e.pressed, e.ch);
+      }
+    }
+    fake_now += c.took;
+    if (calls++ == quit_in) plat_request_quit();
+  }
+  void present(const uint8_t*) override { run(); }
+  void delay(int) override { run(); }
+  void wait_event() override { run(); }
+  void wait_char() override { run(); }
+};
+
+// Makes the calls of the plan on h, with the plan's key sink, up to the one
+// after which closing is asked for (the platform throws at the next), and
+// returns that one's index (-1: never).
+int make_calls(host* h, const std::vector<planned_call>& plan) {
+  std::vector<uint8_t> frame(frame_size, 0);
+  for (current_call = 0; current_call < static_cast<int>(plan.size()); ++current_call) {
+    const planned_call& c = plan[static_cast<size_t>(current_call)];
+    plat_set_key_sink(c.sink ? no_sink : nullptr);
+    switch (c.kind) {
+      case call::present:
+        h->present(frame.data());
+        break;
+      case call::delay:
+        h->delay(c.ms);
+        break;
+      case call::wait_event:
+        h->wait_event();
+        break;
+      case call::wait_char:
+        h->wait_char();
+        break;
+    }
+    while (plat_has_char()) plat_getch();
+    if (plat_quit_requested()) return current_call;
+  }
+  return -1;
+}
+
+constexpr int64_t ms = ticks_per_ms;
+const event enter_down{28, true, 13}, enter_up{28, false, 13}, up_down{72, true, -1},
+    up_up{72, false, -1}, space_down{57, true, key_types_nothing},
+    a_down{30, true, key_types_nothing}, a_text{0, true, 'A'},
+    shift_down{42, true, key_types_nothing}, shift_up{42, false, -1}, esc_down{1, true, 27},
+    esc_up{1, false, 27}, pause1{225, true, -1, true}, pause2{29, true, -1, true};
+
+// Presents, delays and both waits, with events in each and waits that end
+// empty-handed, held keys repeating by the session's own rhythm, text typed
+// with Shift and a wait for a character of more than a day.
+const std::vector<planned_call> session = {
+    {call::present, 0, {}, 14 * ms},
+    {call::present, 0, {enter_down}, 14 * ms},
+    {call::present, 0, {enter_up, up_down}, 3 * ms},
+    {call::delay, 300, {up_down, up_down}, 300 * ms},
+    {call::present, 0, {up_down, up_up}, 14 * ms},
+    {call::wait_event, 0, {}, 50 * ms},
+    {call::wait_event, 0, {}, 50 * ms},
+    {call::wait_event, 0, {space_down}, 7 * ms},
+    {call::present, 0, {pause1, pause2}, 0},
+    {call::wait_event, 0, {a_text}, 0},  // text the key sink never gets: the wait goes on
+    {call::present, 0, {shift_down}, 14 * ms, false},
+    {call::wait_char, 0, {a_down, a_text}, 700 * ms, false},
+    {call::wait_char, 0, {shift_up, esc_down}, 25 * 3600 * 1000 * ms, false},
+    {call::delay, 0, {esc_up}, 0},  // no time passes: it goes with the next call
+    {call::delay, 35, {}, 35 * ms},
+    {call::present, 0, {}, 14 * ms},
+};
+
+class Recorder : public ::testing::Test {
+ protected:
+  void SetUp() override { fresh(); }
+  void TearDown() override { fresh(); }
+  void fresh() {
+    plat_reset();
+    plat_set_key_observer(key_observer{});
+    plat_set_script_seed(std::nullopt);
+    log.clear();
+    fake_now = 0;
+  }
+
+  // Records the plan; the window closes during call quit_in (-1: never).
+  std::string record(int quit_in, int* quit_at, bool* finished_ok = nullptr) {
+    auto inner = std::make_unique<session_host>();
+    inner->plan.assign(session.begin(), session.end());
+    inner->quit_in = quit_in;
+    std::string text;
+    std::unique_ptr<host> h = make_recording_host(
+        std::move(inner), 99,
+        [&text](const std::string& t) {
+          text += t;
+          return true;
+        },
+        [] { return fake_now; });
+    *quit_at = make_calls(h.get(), session);
+    int status = h->finish();
+    if (finished_ok != nullptr) *finished_ok = status == 0;
+    return text;
+  }
+
+  // Replays the text on the headless host, logging what arrives.
+  int replay(const std::string& text) {
+    plat_reset();
+    std::unique_ptr<host> h = make_headless_host(text, "recording", headless_outputs{});
+    if (!h) return -2;
+    key_observer o;
+    o.event = log_event;
+    o.raw = log_raw;
+    plat_set_key_observer(o);
+    return make_calls(h.get(), session);
+  }
+};
+
+TEST_F(Recorder, ReplayDeliversEachEventInItsCall) {
+  for (int quit_in : {-1, 4, 7, 12, 15}) {
+    fresh();
+    int quit_at = 0;
+    bool ok = false;
+    std::string text = record(quit_in, &quit_at, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(quit_at, quit_in);
+    std::vector<arrival> sent = log;
+    // The event of the delay that moved no time arrives in the next call.
+    for (arrival& a : sent)
+      if (std::get<1>(a) == 1 && !std::get<2>(a)) std::get<0>(a) += 1;
+    log.clear();
+    EXPECT_EQ(replay(text), quit_in) << text;
+    EXPECT_EQ(log, sent) << text;
+    EXPECT_EQ(plat_seed(), 99u);
+  }
+}
+
+TEST_F(Recorder, WritesTheSessionAsAReadableScript) {
+  int quit_at = 0;
+  std::string text = record(1, &quit_at);
+  EXPECT_EQ(text, "seed 99\nautorepeat off\nwait 2\ndown Enter\n");
+  fresh();
+  text = record(-1, &quit_at);
+  EXPECT_NE(text.find("wait 49\ndown A none\nchar 65\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nidle\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\ndown key42 none\n"), std::string::npos) << text;
+}
+
+TEST_F(Recorder, AFailedWriteStopsTheRecordingAndFailsTheRun) {
+  int writes = 0;
+  std::unique_ptr<host> h = make_recording_host(
+      std::make_unique<session_host>(), 1, [&writes](const std::string&) { return ++writes > 5; });
+  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(h->finish(), 1);
+  EXPECT_EQ(writes, 1);
+}
+
+}  // namespace
