@@ -141,6 +141,17 @@ TEST_F(HeadlessHost, WaitingForAnEventMovesTheClockToIt) {
   EXPECT_FALSE(plat_quit_requested());
 }
 
+TEST_F(HeadlessHost, AnIdleEndsAsManyWaitsAsItCounts) {
+  ASSERT_TRUE(start("wait 10\nidle 3\nwait 5\ncode 5\nwait 1"));
+  for (int call = 1; call <= 3; ++call) {
+    plat_wait_event();
+    EXPECT_TRUE(got.empty()) << "wait " << call;
+  }
+  plat_wait_event();  // the fourth reaches the code, 5 frames on
+  EXPECT_EQ(got, (arrivals{{5, 0}}));
+  EXPECT_FALSE(plat_quit_requested());
+}
+
 struct char_case {
   const char* script;
   std::vector<int> chars;  // what getch returns, up to its -1 at the end

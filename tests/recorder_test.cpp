@@ -206,7 +206,8 @@ TEST_F(Recorder, WritesTheSessionAsAReadableScript) {
   fresh();
   text = record(-1, &quit_at);
   EXPECT_NE(text.find("wait 49\ndown A none\nchar 65\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("\nidle\n"), std::string::npos) << text;
+  // The two waits in a row that end without a key make one line.
+  EXPECT_NE(text.find("\nidle 2\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\ndown key42 none\n"), std::string::npos) << text;
 }
 

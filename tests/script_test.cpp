@@ -31,6 +31,7 @@ std::string describe(const script_timeline& tl) {
         break;
       case step_kind::idle:
         out += "idle";
+        if (s.count != 1) out += std::to_string(s.count);
         break;
       case step_kind::shot:
         put("s[", s.file);
@@ -75,6 +76,7 @@ TEST(Script, ReadsCommandsIntoATimeline) {
       {"down A none\ndown A 65\ndown Up 13\ndown Enter scan\ndown key42\nup key127",
        "d30/-2@0 d30/65@0 d72/13@0 d28/-1@0 d42/-1@0 u127@0 end@0"},
       {"char 97\nwait 1\nidle\nchar 0", "ch97@0 idle@1000 ch0@1000 end@1000"},
+      {"idle 3\nwait 1\nidle 1", "idle3@0 idle@1000 end@1000"},
       {"seed 42\nautorepeat off\nwait 1", "end@1000"},
   };
   for (const good_case& c : cases) {
@@ -117,7 +119,10 @@ TEST(Script, NamesTheFirstBadLine) {
       {"char", 1, "char needs"},
       {"char -1", 1, "char needs"},
       {"char a", 1, "char needs"},
-      {"idle 3", 1, "no argument"},
+      {"idle 0", 1, "idle takes at most one number"},
+      {"idle 1000000001", 1, "idle takes at most one number"},
+      {"idle x", 1, "idle takes at most one number"},
+      {"idle 2 2", 1, "idle takes at most one number"},
       {"seed", 1, "seed needs"},
       {"seed 4294967296", 1, "seed needs"},
       {"seed 1\nseed 2", 2, "a second seed"},

@@ -86,12 +86,14 @@ class recording_host : public host {
   void close_display() override { inner_->close_display(); }
 
   void present(const uint8_t* frame) override {
+    end_idles();
     inner_->present(frame);
     clock_ = (clock_ / ticks_per_frame + 1) * ticks_per_frame;
     events_at(clock_);
   }
 
   void delay(int ms) override {
+    end_idles();
     inner_->delay(ms);
     // A delay that moves no time cannot hold an event on replay: its events
     // go with the next call.
@@ -105,15 +107,19 @@ class recording_host : public host {
     inner_->wait_event();
     clock_ += std::max<int64_t>(1, now_() - start);
     if (pending_.empty() && !plat_quit_requested()) {
-      wait_to(clock_);
-      text_ += "idle\n";
-      send();
+      // Waits that end without a key one after another (a paused game) make
+      // one line: they all fall at the first one's time, and the time they
+      // took goes into the wait before whatever comes next.
+      if (idles_ == 0) wait_to(clock_);
+      ++idles_;
     } else {
+      end_idles();
       events_at(clock_);
     }
   }
 
   void wait_char() override {
+    end_idles();
     int64_t start = now_();
     inner_->wait_char();
     clock_ += std::max<int64_t>(1, now_() - start);
@@ -131,6 +137,7 @@ class recording_host : public host {
   // asked to close (the replay asks in that call too), else a frame later,
   // a moment the replay never reaches since the game ends by itself.
   int finish() override {
+    end_idles();
     wait_to(plat_quit_requested() ? clock_ : clock_ + ticks_per_frame);
     send();
     int status = inner_->finish();
@@ -149,6 +156,14 @@ class recording_host : public host {
     for (int64_t gap = at - written_; gap > 0; gap -= max_wait_line)
       text_ += "wait " + frames_text(std::min(gap, max_wait_line)) + "\n";
     written_ = std::max(written_, at);
+  }
+
+  // Writes the run of empty-handed waits that has ended, if any.
+  void end_idles() {
+    if (idles_ == 0) return;
+    text_ += idles_ == 1 ? std::string("idle\n") : "idle " + std::to_string(idles_) + "\n";
+    idles_ = 0;
+    send();
   }
 
   void events_at(int64_t at) {
@@ -171,6 +186,7 @@ class recording_host : public host {
   std::string text_;                // not yet handed to out_
   int64_t clock_ = 0;               // the headless host's clock at the end of the last call
   int64_t written_ = 0;             // the time the text written so far has reached
+  int64_t idles_ = 0;               // empty-handed waits in a row, not yet written
   bool failed_ = false;
 };
 

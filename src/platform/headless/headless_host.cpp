@@ -81,6 +81,7 @@ class headless_host : public host {
   uint8_t held_make_ = 0;
   int held_ch_ = -1;
   int64_t repeat_at_ = never;
+  int64_t idles_done_ = 0;  // waits the idle step under way has ended so far
   std::vector<std::string> failed_shots_;
   bool state_out_ = true;  // false once standard output is closed
 
@@ -98,6 +99,13 @@ class headless_host : public host {
     for (;;) {
       int64_t step_at = next_ < tl_.steps.size() ? tl_.steps[next_].at : never;
       if (step_at <= clock_ && step_at <= repeat_at_) {
+        // An idle for several waits ends this call and stays for the next.
+        const script_step& s = tl_.steps[next_];
+        if (s.kind == step_kind::idle && ++idles_done_ < s.count) {
+          ran = true;
+          break;
+        }
+        idles_done_ = 0;
         run(tl_.steps[next_++]);
       } else if (repeat_at_ <= clock_) {
         press(held_make_, held_ch_);

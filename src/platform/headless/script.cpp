@@ -39,6 +39,9 @@ const named_key named_keys[] = {
 // The largest character code (Unicode's last).
 constexpr int64_t max_char = 0x10ffff;
 
+// The most waits one idle line may end.
+constexpr int64_t max_idle_count = 1000000000;
+
 // The longest wait one line may ask for: a day.
 constexpr int64_t max_wait_ticks = 24 * 3600 * 1000 * ticks_per_ms;
 
@@ -257,8 +260,12 @@ struct reader {
       return true;
     }
     if (cmd == "idle") {
-      if (!args.empty()) return fail("idle takes no argument");
+      int64_t n = 1;
+      if (args.size() > 1 ||
+          (args.size() == 1 && (!parse_count(args[0], &n) || n < 1 || n > max_idle_count)))
+        return fail("idle takes at most one number, from 1 to 1000000000");
       add(step_kind::idle);
+      tl.steps.back().count = n;
       return true;
     }
     if (cmd == "seed" || cmd == "autorepeat") return setting(cmd, args);

@@ -8,7 +8,8 @@
 //   code N              the raw byte N (1..255)
 //   char N              the character of code N typed without a key
 //   type TEXT           each character of TEXT as one tap of its key (US layout)
-//   idle                nothing happens; a wait for an event that reaches it ends
+//   idle [N]            nothing happens; each of the next N waits for an event
+//                       (default 1) that reaches it ends empty-handed
 //   shot FILE           the frame last presented as a PNG
 //   state               the game's state as one JSON line on standard output
 //   seed N              settings of the whole script, wherever they stand:
@@ -42,11 +43,12 @@ enum class step_kind { key_down, key_up, raw_code, character, idle, shot, state 
 struct script_step {
   int64_t at = 0;  // when the step is due
   step_kind kind = step_kind::state;
-  uint8_t code = 0;  // key_down, key_up: the make code; raw_code: the byte
-  int ch = -1;       // key_down, character: the character typed, -1 for a key without one,
-                     // key_types_nothing for none
-  std::string file;  // shot
-  int line = 0;      // the script line it came from
+  uint8_t code = 0;   // key_down, key_up: the make code; raw_code: the byte
+  int ch = -1;        // key_down, character: the character typed, -1 for a key without one,
+                      // key_types_nothing for none
+  std::string file;   // shot
+  int64_t count = 1;  // idle: how many waits it ends
+  int line = 0;       // the script line it came from
 };
 
 struct script_timeline {
