@@ -5,13 +5,14 @@
 
 #include "enemies/skarbit.h"
 #include "game/state.h"
+#include "platform/typematic.h"
 #include "shell/shell.h"
 
 namespace {
 
-// The headless host's key repeat: after 500 ms, then every 33 ms.
-constexpr int64_t repeat_delay = 500 * ticks_per_ms;
-constexpr int64_t repeat_every = 33 * ticks_per_ms;
+// A held key repeats as the headless host's does.
+constexpr int64_t repeat_delay = key_repeat_delay_ms * ticks_per_ms;
+constexpr int64_t repeat_every = key_repeat_every_ms * ticks_per_ms;
 
 }  // namespace
 
@@ -96,7 +97,7 @@ void soak_host::present(const uint8_t* f) {
   clock = (clock / ticks_per_frame + 1) * ticks_per_frame;
   run_due();
   if (!violated.empty()) return;
-  if (screen == 1) {
+  if (screen == screen_game) {
     ++game_frames;
     enemy_frames += skarbit1.kind != 0 || skarbit2.kind != 0 || skarbit3.kind != 0;
     max_level = std::max<int>(max_level, level);

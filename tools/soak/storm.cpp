@@ -8,6 +8,7 @@
 
 #include "game/state.h"
 #include "puzzle/board.h"
+#include "shell/screens.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ void storm::name(std::vector<std::string>& out) {
 std::vector<std::string> storm::next_chunk(int screen) {
   std::vector<std::string> out;
   int what = pick(100);
-  if (screen == 0) {
+  if (screen == screen_menu) {
     // Esc on the main menu ends the program: rarely.
     if (what < 2)
       mash(out, true);
@@ -136,7 +137,7 @@ std::vector<std::string> storm::next_chunk(int screen) {
       mash(out, false);
     else
       noise(out);
-  } else if (screen == 1 && skilled) {
+  } else if (screen == screen_game && skilled) {
     if (what < 90)
       seek(out);
     else if (what < 95)
@@ -145,7 +146,7 @@ std::vector<std::string> storm::next_chunk(int screen) {
       play(out);
     else
       mash(out, true);
-  } else if (screen == 1) {
+  } else if (screen == screen_game) {
     if (what < 45)
       seek(out);
     else if (what < 70)
