@@ -155,6 +155,38 @@ TEST(Program, CommandLine) {
   }
 }
 
+// A recording never goes over the score file, however the two are named;
+// without the check the window could not open here (no display), but the
+// score file would already be cut.
+TEST(Program, RecordingNeverWritesOverTheScoreFile) {
+  const char* cases[] = {
+      "--record hiscores.dat",
+      "--record ./sub/../hiscores.dat",
+      "--record link.dat",
+      "--record other.dat --scores ./other.dat",  // neither exists yet
+      "--record kept.dat --scores hard.dat",      // a hard link
+  };
+  for (const char* args : cases) {
+    SCOPED_TRACE(args);
+    temp_dir dir;
+    dir.write("hiscores.dat", default_file());
+    dir.write("kept.dat", default_file());
+    std::filesystem::create_directory(dir.file("sub"));
+    std::filesystem::create_symlink("hiscores.dat", dir.file("link.dat"));
+    std::filesystem::create_hard_link(dir.file("kept.dat"), dir.file("hard.dat"));
+    std::string cmd = "cd '" + dir.path.string() +
+                      "' && env -u DISPLAY -u WAYLAND_DISPLAY '" GULPNIKS_BIN "' " + args +
+                      " > out.txt 2> err.txt";
+    int rc = std::system(cmd.c_str());
+    EXPECT_EQ(WEXITSTATUS(rc), 2) << dir.read("err.txt");
+    EXPECT_NE(dir.read("err.txt").find("--record names the score file"), std::string::npos)
+        << dir.read("err.txt");
+    EXPECT_EQ(dir.read("hiscores.dat"), default_file());
+    EXPECT_EQ(dir.read("kept.dat"), default_file());
+    EXPECT_FALSE(std::filesystem::exists(dir.file("other.dat")));
+  }
+}
+
 // A script's seed plays as --seed does, and --seed wins over it.
 TEST(Program, ScriptSeedUnlessTheCommandLineGivesOne) {
   const std::string game = "tap Enter\ntap Enter\nwait 3\nstate\n";

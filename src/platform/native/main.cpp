@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "data_folder.h"
@@ -56,6 +57,17 @@ static bool parse_number(const char* text, long lo, long hi, long* out) {
 }
 
 // One line on what is wrong, and where to look.
+// True when the two paths name one file, whether or not it exists yet
+// (through links and dot segments too).
+static bool same_file(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  std::error_code ea, eb;
+  if (fs::equivalent(a, b, ea)) return true;
+  fs::path ca = fs::weakly_canonical(fs::absolute(a, ea), ea);
+  fs::path cb = fs::weakly_canonical(fs::absolute(b, eb), eb);
+  return !ea && !eb && ca == cb;
+}
+
 static int bad_usage(const char* what) {
   std::fprintf(stderr, "gulpniks: %s (try --help)\n", what);
   return 2;
@@ -212,6 +224,10 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // A recording is written from its first line on: over the score file, it
+  // would cut the Hall of Fame at once.
+  if (!opts.record.empty() && same_file(opts.record, opts.scores))
+    return bad_usage("--record names the score file: the recording goes to a file of its own");
   if (opts.seed) plat_set_seed(*opts.seed);
   plat_set_score_path(opts.scores);
   std::unique_ptr<host> h;
