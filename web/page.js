@@ -53,6 +53,17 @@
   };
   // A held touch button repeats as a held key does.
   var repeatDelayMs = 500, repeatEveryMs = 33;
+  // The game looks at the last key after each frame, so a button's press and
+  // release that reach it between two frames leave only the release: a
+  // button's release waits until a frame has been presented since its press,
+  // and until the press is minHoldMs old. That is longer than a frame and the
+  // 35 ms in which an information page drops keys before it waits for the next
+  // one (so a quick tap turns one page, as a short key press does), and
+  // shorter than a step of the player or the pause box's 120 ms.
+  var minHoldMs = 70;
+  var presents = 0;
+  var keptReleases = [];  // each queues its button's kept release when it may
+  var keptFlushes = [];  // each queues its button's kept release now
 
   var scoreKey = 'gulpniks.hiscores';
   var scoreFileSize = 1740;
@@ -194,6 +205,9 @@
     },
     presented: function () {
       if (pacing && pacing.length < 100000) pacing.push(performance.now());
+      ++presents;
+      // The host has taken this frame's keys: the releases go to a later call.
+      keptReleases.splice(0).forEach(function (f) { f(); });
     },
     nextKey: function () { return keys.length ? keys.shift() : -1; },
     setTyping: function (on) {
@@ -346,12 +360,50 @@
     }
     var k = touchKeys[name];
     var held = null, timer = 0;
+    // The press: the presents counted and the time when it was queued.
+    var pressedAt = -1, pressedMs = 0, kept = false, keptTimer = 0;
+    // A press comes after every kept release, so that no release replaces
+    // a later press (a tap on Eat right after one on an arrow still eats).
+    function pressKey() {
+      keptFlushes.forEach(function (f) { f(); });
+      pressedAt = presents;
+      pressedMs = performance.now();
+      push(k[0], true, k[1]);
+    }
+    function releaseKey() {
+      kept = true;
+      queueKept();
+    }
+    // Queues the kept release once it may go; until then a present or the
+    // timer tries again.
+    function queueKept() {
+      if (!kept) return;
+      var left = pressedMs + minHoldMs - performance.now();
+      if (presents === pressedAt) {
+        keptReleases.push(queueKept);
+      } else if (left <= 0) {
+        flushKept();
+      } else if (!keptTimer) {
+        keptTimer = setTimeout(function () {
+          keptTimer = 0;
+          queueKept();
+        }, left);
+      }
+    }
+    function flushKept() {
+      clearTimeout(keptTimer);
+      keptTimer = 0;
+      if (!kept) return;
+      kept = false;
+      push(k[0], false, -1);
+    }
+    keptFlushes.push(flushKept);
     function release() {
       if (held === null) return;
       clearTimeout(timer);
       held = null;
       b.classList.remove('down');
-      push(k[0], false, -1);
+      releaseKey();
     }
     function repeat() {
       push(k[0], true, k[1]);
@@ -364,7 +416,7 @@
       held = e.pointerId;
       try { b.setPointerCapture(e.pointerId); } catch (err) { /* an ended pointer */ }
       b.classList.add('down');
-      push(k[0], true, k[1]);
+      pressKey();
       timer = setTimeout(repeat, repeatDelayMs);
     });
     b.addEventListener('pointerup', release);
@@ -374,8 +426,8 @@
     // Pressed from the keyboard or a screen reader: one tap.
     b.addEventListener('click', function (e) {
       if (e.detail !== 0 || testMode || !running) return;
-      push(k[0], true, k[1]);
-      push(k[0], false, -1);
+      pressKey();
+      releaseKey();
     });
   });
 
