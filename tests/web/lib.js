@@ -155,6 +155,20 @@ export async function grabFrame(page) {
   return frame;
 }
 
+// A finger on the page's on-screen button `name` (its label) for holdMs, through
+// the browser's touch input (cdp: a CDP session of the page); with holdMs 0
+// the lift is sent right behind the touch, without waiting for its answer.
+export async function touchButton(page, cdp, name, holdMs) {
+  const box = await page.getByRole('button', { name, exact: true }).boundingBox();
+  const point = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  const start = cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+  if (holdMs > 0) {
+    await start;
+    await page.waitForTimeout(holdMs);
+  }
+  await Promise.all([start, cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] })]);
+}
+
 // Pixels of a region (x0, y0)-(x1, y1), corners included, that differ.
 export function differences(a, b, [x0, y0, x1, y1] = [0, 0, W - 1, H - 1]) {
   const out = [];

@@ -16,6 +16,7 @@ import {
   picture,
   runNative,
   serve,
+  touchButton,
   waitForFrame,
   watch,
 } from './lib.js';
@@ -293,11 +294,7 @@ test('played with touches on the on-screen buttons', async () => {
   Object.assign(buttons, { Space: 'Eat', Enter: 'Enter', Esc: 'Esc' });
   // A finger on the button for 150 ms, as the game sees a short key press.
   const touch = async (p, key) => {
-    const box = await p.getByRole('button', { name: buttons[key], exact: true }).boundingBox();
-    const point = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
-    await p.waitForTimeout(150);
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await touchButton(p, cdp, buttons[key], 150);
     await p.waitForTimeout(60);
   };
   try {
