@@ -7,7 +7,19 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { W, H, decodePng, differences, grabFrame, launch, runNative, serve, touchButton, waitForFrame, watch } from './lib.js';
+import {
+  W,
+  H,
+  decodePng,
+  differences,
+  grabFrame,
+  launch,
+  runNative,
+  serve,
+  touchButton,
+  waitForFrame,
+  watch,
+} from './lib.js';
 
 const SEED = 3;
 const menuArea = [52, 0, W - 1, H - 1]; // a menu without its animated creature
@@ -53,9 +65,12 @@ after(async () => {
   await server?.close();
 });
 
-// A phone-like page with the buttons shown, its CDP session for touches.
-async function touchPage(body) {
-  const context = await browser.newContext({ hasTouch: true, isMobile: true, viewport: { width: 900, height: 500 } });
+const phone = { hasTouch: true, isMobile: true, viewport: { width: 900, height: 500 } };
+
+// The page in a fresh context (a phone's shows the buttons), with a CDP
+// session for touches; the page's console joins a failure's message.
+async function withPage(options, body) {
+  const context = await browser.newContext(options);
   const page = await context.newPage();
   const log = watch(page);
   try {
@@ -78,6 +93,13 @@ async function press(page, code) {
   await page.waitForTimeout(60);
 }
 
+async function openBoard(page) {
+  await waitForFrame(page, ref.menu, menuArea, 'the main menu');
+  await press(page, 'Enter');
+  await press(page, 'Enter');
+  await waitForFrame(page, ref.board, topLine, 'the first board');
+}
+
 // A button pressed from the keyboard: focused, then Enter or Space on it.
 async function pressFromKeyboard(page, name, key) {
   await page.getByRole('button', { name, exact: true }).focus();
@@ -93,7 +115,7 @@ async function showsOnce(page, want, region, what) {
 }
 
 test('touches with no hold at all, right after load, move the menu highlight', async () => {
-  await touchPage(async (page, cdp) => {
+  await withPage(phone, async (page, cdp) => {
     await waitForFrame(page, ref.menu, menuArea, 'the main menu');
     // Each alone might straddle two frames by luck; both hardly ever do.
     await touchButton(page, cdp, 'Down', 0);
@@ -104,7 +126,7 @@ test('touches with no hold at all, right after load, move the menu highlight', a
 });
 
 test('buttons pressed from the keyboard act once', async () => {
-  await touchPage(async (page) => {
+  await withPage(phone, async (page) => {
     await waitForFrame(page, ref.menu, menuArea, 'the main menu');
     await pressFromKeyboard(page, 'Down', 'Enter');
     await showsOnce(page, ref.down, menuArea, 'Down pressed with Enter: the second entry');
@@ -114,7 +136,7 @@ test('buttons pressed from the keyboard act once', async () => {
 });
 
 test('a quick tap turns one information page', async () => {
-  await touchPage(async (page, cdp) => {
+  await withPage(phone, async (page, cdp) => {
     await waitForFrame(page, ref.menu, menuArea, 'the main menu');
     for (const code of ['ArrowDown', 'ArrowDown', 'Enter']) await press(page, code);
     await waitForFrame(page, ref.info[0], infoText, 'the first information page');
@@ -126,22 +148,16 @@ test('a quick tap turns one information page', async () => {
 });
 
 test('a held arrow button walks the player on as a held key does', async () => {
-  await touchPage(async (page, cdp) => {
-    await waitForFrame(page, ref.menu, menuArea, 'the main menu');
-    await press(page, 'Enter');
-    await press(page, 'Enter');
-    await waitForFrame(page, ref.board, topLine, 'the first board');
+  await withPage(phone, async (page, cdp) => {
+    await openBoard(page);
     await touchButton(page, cdp, 'Right', 900);
     await waitForFrame(page, ref.held, undefined, 'the player at the right edge, four cells on');
   });
 });
 
 test('Eat pressed during the step that a quick tap began eats when the step ends', async () => {
-  await touchPage(async (page, cdp) => {
-    await waitForFrame(page, ref.menu, menuArea, 'the main menu');
-    await press(page, 'Enter');
-    await press(page, 'Enter');
-    await waitForFrame(page, ref.board, topLine, 'the first board');
+  await withPage(phone, async (page, cdp) => {
+    await openBoard(page);
     await touchButton(page, cdp, 'Right', 0);
     await page.waitForTimeout(30);
     await touchButton(page, cdp, 'Eat', 250);
@@ -150,11 +166,7 @@ test('Eat pressed during the step that a quick tap began eats when the step ends
 });
 
 test('arrows, Space, Backspace and Tab stay with the game', async () => {
-  const context = await browser.newContext();
-  const page = await context.newPage();
-  const log = watch(page);
-  try {
-    await page.goto(`${server.url}/?seed=${SEED}`);
+  await withPage({}, async (page) => {
     await waitForFrame(page, ref.menu, menuArea, 'the main menu');
     // Registered after the page's own listener, so it sees what that did.
     const before = await page.evaluate(() => {
@@ -174,10 +186,5 @@ test('arrows, Space, Backspace and Tab stay with the game', async () => {
     const now = await page.evaluate(() => ({ focus: document.activeElement.id, scroll: [scrollX, scrollY] }));
     assert.deepEqual(now, before, 'the focus and the scroll position are unchanged');
     assert.equal(new URL(page.url()).pathname, '/', 'the page was not left');
-  } catch (e) {
-    e.message += `\n${log.join('\n')}`;
-    throw e;
-  } finally {
-    await context.close();
-  }
+  });
 });
