@@ -15,6 +15,14 @@ export const nativeBin = resolve(process.env.GULPNIKS_BIN ?? join(repo, 'build/r
 export const W = 320;
 export const H = 200;
 
+// What the page tests play: the seed, the screen regions they compare, and
+// the script that starts a game of Multiples from the main menu.
+export const SEED = 3;
+export const menuArea = [52, 0, W - 1, H - 1]; // a menu without its animated creature
+export const topLine = [0, 0, W - 1, 12]; // level and rule
+export const bottomLine = [0, 188, W - 1, H - 1]; // score and lives
+export const startGame = 'wait 3\ntap Enter\nwait 5\ntap Enter\nwait 5\n';
+
 const types = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
@@ -87,6 +95,25 @@ export function watch(page) {
   page.on('console', (m) => log.push(`console.${m.type()}: ${m.text()}`));
   page.on('pageerror', (e) => log.push(`pageerror: ${e.message}`));
   return log;
+}
+
+// Runs body(page, context, log) on a page of a fresh browser context made
+// with options (init: a script run in every document before the page's
+// own); the page's console and errors join a failure's message, and the
+// context is closed whatever happens.
+export async function withPage(browser, { init, ...options }, body) {
+  const context = await browser.newContext(options);
+  if (init) await context.addInitScript(init);
+  const page = await context.newPage();
+  const log = watch(page);
+  try {
+    await body(page, context, log);
+  } catch (e) {
+    e.message += `\n${log.join('\n')}`;
+    throw e;
+  } finally {
+    await context.close();
+  }
 }
 
 // Runs the native game headless on a script in a fresh directory holding the

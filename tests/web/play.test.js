@@ -3,28 +3,27 @@
 // keeps the Hall of Fame, storage that fails, and the network gone.
 // What the page shows is compared with the native game's frames.
 import assert from 'node:assert/strict';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  W,
-  H,
+  SEED,
+  bottomLine,
   decodePng,
   differences,
   launch,
+  menuArea,
   picture,
   runNative,
   serve,
+  startGame,
+  topLine,
   touchButton,
   waitForFrame,
-  watch,
+  withPage,
 } from './lib.js';
 
-const SEED = 3;
-const menuArea = [52, 0, W - 1, H - 1]; // the main menu without its animated creature
-const topLine = [0, 0, W - 1, 12]; // level and rule
-const bottomLine = [0, 188, W - 1, H - 1]; // score and lives
 const nameBox = [4, 65, 316, 128];
 // The script's key names as KeyboardEvent.code names.
 const codes = {
@@ -36,7 +35,6 @@ const codes = {
   Enter: 'Enter',
   Esc: 'Escape',
 };
-const startGame = 'wait 3\ntap Enter\nwait 5\ntap Enter\nwait 5\n';
 const openTable = 'wait 3\ntap Down\ntap Enter\ntap Enter\nwait 5\n'; // Multiples' Hall of Fame
 
 let server;
@@ -134,10 +132,7 @@ async function openMultiplesTable(page) {
 }
 
 test('played with the keyboard: a game, a name, the Hall of Fame, kept over a reload', async () => {
-  const context = await browser.newContext({ acceptDownloads: true });
-  const page = await context.newPage();
-  const log = watch(page);
-  try {
+  await withPage(browser, { acceptDownloads: true }, async (page) => {
     await page.goto(`${server.url}/?seed=${SEED}`);
     await playFirstEat(page, press);
     await pressMoves(page, press, ref.moves.slice(ref.firstEat));
@@ -162,19 +157,11 @@ test('played with the keyboard: a game, a name, the Hall of Fame, kept over a re
     assert.equal(download.suggestedFilename(), 'hiscores.dat');
     const bytes = readFileSync(await download.path());
     assert.ok(bytes.equals(ref.scores), 'the downloaded file is the native score file, byte for byte');
-  } catch (e) {
-    e.message += `\n${log.join('\n')}`;
-    throw e;
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('Download recording gives a script that replays natively to the same game', async () => {
-  const context = await browser.newContext({ acceptDownloads: true });
-  const page = await context.newPage();
-  const log = watch(page);
-  try {
+  await withPage(browser, { acceptDownloads: true }, async (page) => {
     await page.goto(`${server.url}/?seed=${SEED}`);
     await playFirstEat(page, press);
     const [download] = await Promise.all([
@@ -190,12 +177,7 @@ test('Download recording gives a script that replays natively to the same game',
     assert.equal(state.score, 50, 'the replay has eaten the one right entry');
     const diff = differences(shot(run, 'end.png'), ref.one, bottomLine);
     assert.equal(diff.length, 0, 'the replay shows the score and lives the page showed');
-  } catch (e) {
-    e.message += `\n${log.join('\n')}`;
-    throw e;
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('a score file loaded into the page is the Hall of Fame after a reload', async () => {
@@ -207,10 +189,7 @@ test('a score file loaded into the page is the Hall of Fame after a reload', asy
   }
   const table = runNative(`${openTable}shot t.png\n`, SEED, { 'hiscores.dat': file });
   const want = shot(table, 't.png');
-  const context = await browser.newContext();
-  const page = await context.newPage();
-  const log = watch(page);
-  try {
+  await withPage(browser, {}, async (page) => {
     await page.goto(`${server.url}/?seed=${SEED}`);
     await waitForFrame(page, ref.menu, menuArea, 'the main menu');
     const [chooser] = await Promise.all([
@@ -223,81 +202,57 @@ test('a score file loaded into the page is the Hall of Fame after a reload', asy
     await page.reload();
     await openMultiplesTable(page);
     await waitForFrame(page, want, undefined, 'the loaded table');
-  } catch (e) {
-    e.message += `\n${log.join('\n')}`;
-    throw e;
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('with storage disabled the game still plays', async () => {
-  const context = await browser.newContext();
   // As when site data is blocked: every use of localStorage throws.
-  await context.addInitScript(() => {
+  const blocked = () => {
     Object.defineProperty(window, 'localStorage', {
       get() {
         throw new DOMException('The operation is insecure.', 'SecurityError');
       },
     });
-  });
-  const page = await context.newPage();
-  const log = watch(page);
-  try {
+  };
+  await withPage(browser, { init: blocked }, async (page, context, log) => {
     await page.goto(`${server.url}/?seed=${SEED}`);
     await playFirstEat(page, press);
     assert.ok(!log.some((l) => l.startsWith('pageerror')), 'no uncaught error');
     assert.ok(log.some((l) => /storage/i.test(l)), 'a line on the console says storage is unavailable');
-  } catch (e) {
-    e.message += `\n${log.join('\n')}`;
-    throw e;
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('after one visit the page loads with the network gone', async () => {
   const own = await serve(); // stopped below, so that nothing can come from it
-  const context = await browser.newContext();
-  const page = await context.newPage();
-  const log = watch(page);
   try {
-    await page.goto(`${own.url}/?seed=${SEED}`);
-    await waitForFrame(page, ref.menu, menuArea, 'the main menu, online');
-    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
-    await own.close();
-    await context.setOffline(true);
-    await page.reload();
-    await waitForFrame(page, ref.menu, menuArea, 'the main menu, offline');
-    await press(page, 'Enter');
-    await press(page, 'Enter');
-    await waitForFrame(page, ref.board, topLine, 'a game, offline');
-  } catch (e) {
-    e.message += `\n${log.join('\n')}`;
-    throw e;
+    await withPage(browser, {}, async (page, context) => {
+      await page.goto(`${own.url}/?seed=${SEED}`);
+      await waitForFrame(page, ref.menu, menuArea, 'the main menu, online');
+      await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+      await own.close();
+      await context.setOffline(true);
+      await page.reload();
+      await waitForFrame(page, ref.menu, menuArea, 'the main menu, offline');
+      await press(page, 'Enter');
+      await press(page, 'Enter');
+      await waitForFrame(page, ref.board, topLine, 'a game, offline');
+    });
   } finally {
-    await context.close();
     await own.close();
   }
 });
 
 test('played with touches on the on-screen buttons', async () => {
-  const context = await browser.newContext({
-    hasTouch: true,
-    isMobile: true,
-    viewport: { width: 900, height: 500 },
-  });
-  const page = await context.newPage();
-  const log = watch(page);
-  const cdp = await context.newCDPSession(page);
-  const buttons = { Up: 'Up', Down: 'Down', Left: 'Left', Right: 'Right' };
-  Object.assign(buttons, { Space: 'Eat', Enter: 'Enter', Esc: 'Esc' });
-  // A finger on the button for 150 ms, as the game sees a short key press.
-  const touch = async (p, key) => {
-    await touchButton(p, cdp, buttons[key], 150);
-    await p.waitForTimeout(60);
-  };
-  try {
+  const phone = { hasTouch: true, isMobile: true, viewport: { width: 900, height: 500 } };
+  await withPage(browser, phone, async (page, context) => {
+    const cdp = await context.newCDPSession(page);
+    const buttons = { Up: 'Up', Down: 'Down', Left: 'Left', Right: 'Right' };
+    Object.assign(buttons, { Space: 'Eat', Enter: 'Enter', Esc: 'Esc' });
+    // A finger on the button for 150 ms, as the game sees a short key press.
+    const touch = async (p, key) => {
+      await touchButton(p, cdp, buttons[key], 150);
+      await p.waitForTimeout(60);
+    };
     await page.goto(`${server.url}/?seed=${SEED}`);
     await waitForFrame(page, ref.menu, menuArea, 'the main menu');
     const canvas = picture(await page.locator('canvas').first().boundingBox());
@@ -319,10 +274,5 @@ test('played with touches on the on-screen buttons', async () => {
     await touch(page, 'Enter');
     // 50 points enter no table: the Hall of Fame is shown as it was.
     await waitForFrame(page, ref.defaultHof, undefined, 'the Hall of Fame after Yes');
-  } catch (e) {
-    e.message += `\n${log.join('\n')}`;
-    throw e;
-  } finally {
-    await context.close();
-  }
+  });
 });

@@ -8,24 +8,23 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
+  SEED,
   W,
-  H,
   decodePng,
   differences,
   grabFrame,
   launch,
+  menuArea,
   runNative,
   serve,
+  startGame,
+  topLine,
   touchButton,
   waitForFrame,
-  watch,
+  withPage,
 } from './lib.js';
 
-const SEED = 3;
-const menuArea = [52, 0, W - 1, H - 1]; // a menu without its animated creature
 const infoText = [52, 0, W - 1, 125]; // an information page above its creature
-const topLine = [0, 0, W - 1, 12];
-const startGame = 'wait 3\ntap Enter\nwait 5\ntap Enter\nwait 5\n';
 // A press the game's frames see, held past an information page's pause.
 const longTap = (key) => `down ${key}\nwait 6\nup ${key}\nwait 5\n`;
 
@@ -69,20 +68,12 @@ const phone = { hasTouch: true, isMobile: true, viewport: { width: 900, height: 
 
 // The page in a fresh context (a phone's shows the buttons), with a CDP
 // session for touches; the page's console joins a failure's message.
-async function withPage(options, body) {
-  const context = await browser.newContext(options);
-  const page = await context.newPage();
-  const log = watch(page);
-  try {
+function onPage(options, body) {
+  return withPage(browser, options, async (page, context) => {
     const cdp = await context.newCDPSession(page);
     await page.goto(`${server.url}/?seed=${SEED}`);
     await body(page, cdp);
-  } catch (e) {
-    e.message += `\n${log.join('\n')}`;
-    throw e;
-  } finally {
-    await context.close();
-  }
+  });
 }
 
 // A key held long enough for the game's frames to see both of its events.
@@ -115,7 +106,7 @@ async function showsOnce(page, want, region, what) {
 }
 
 test('touches with no hold at all, right after load, move the menu highlight', async () => {
-  await withPage(phone, async (page, cdp) => {
+  await onPage(phone, async (page, cdp) => {
     await waitForFrame(page, ref.menu, menuArea, 'the main menu');
     // Each alone might straddle two frames by luck; both hardly ever do.
     await touchButton(page, cdp, 'Down', 0);
@@ -126,7 +117,7 @@ test('touches with no hold at all, right after load, move the menu highlight', a
 });
 
 test('buttons pressed from the keyboard act once', async () => {
-  await withPage(phone, async (page) => {
+  await onPage(phone, async (page) => {
     await waitForFrame(page, ref.menu, menuArea, 'the main menu');
     await pressFromKeyboard(page, 'Down', 'Enter');
     await showsOnce(page, ref.down, menuArea, 'Down pressed with Enter: the second entry');
@@ -136,7 +127,7 @@ test('buttons pressed from the keyboard act once', async () => {
 });
 
 test('a quick tap turns one information page', async () => {
-  await withPage(phone, async (page, cdp) => {
+  await onPage(phone, async (page, cdp) => {
     await waitForFrame(page, ref.menu, menuArea, 'the main menu');
     for (const code of ['ArrowDown', 'ArrowDown', 'Enter']) await press(page, code);
     await waitForFrame(page, ref.info[0], infoText, 'the first information page');
@@ -148,7 +139,7 @@ test('a quick tap turns one information page', async () => {
 });
 
 test('a held arrow button walks the player on as a held key does', async () => {
-  await withPage(phone, async (page, cdp) => {
+  await onPage(phone, async (page, cdp) => {
     await openBoard(page);
     await touchButton(page, cdp, 'Right', 900);
     await waitForFrame(page, ref.held, undefined, 'the player at the right edge, four cells on');
@@ -156,7 +147,7 @@ test('a held arrow button walks the player on as a held key does', async () => {
 });
 
 test('Eat pressed during the step that a quick tap began eats when the step ends', async () => {
-  await withPage(phone, async (page, cdp) => {
+  await onPage(phone, async (page, cdp) => {
     await openBoard(page);
     await touchButton(page, cdp, 'Right', 0);
     await page.waitForTimeout(30);
@@ -166,7 +157,7 @@ test('Eat pressed during the step that a quick tap began eats when the step ends
 });
 
 test('arrows, Space, Backspace and Tab stay with the game', async () => {
-  await withPage({}, async (page) => {
+  await onPage({}, async (page) => {
     await waitForFrame(page, ref.menu, menuArea, 'the main menu');
     // Registered after the page's own listener, so it sees what that did.
     const before = await page.evaluate(() => {
