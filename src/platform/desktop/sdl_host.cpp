@@ -18,6 +18,7 @@
 #include "platform/desktop/sdl_video.h"
 #include "platform/desktop/sdl_wait.h"
 #include "platform/desktop/sdl_xlost.h"
+#include "platform/desktop/tap_hold.h"
 #include "platform/frame_size.h"
 #include "platform/hosts.h"
 
@@ -48,6 +49,8 @@ void pick_window_system() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
 }
 
+bool game_takes_codes() { return plat_get_key_sink() != nullptr; }
+
 bool invisible_driver() {
   if (std::getenv("SDL_VIDEODRIVER") != nullptr) return false;
   const char* d = SDL_GetCurrentVideoDriver();
@@ -58,6 +61,8 @@ class sdl_host final : public host {
  public:
   explicit sdl_host(const plat_options& opts) : opts_(opts), last_frame_(frame_size, 0) {
     keys_.to_game = opts.replay.empty();
+    keys_.taps = &taps_;
+    pads_.taps = &taps_;
   }
   ~sdl_host() override { close_display(); }
 
@@ -101,6 +106,7 @@ class sdl_host final : public host {
   void close_display() override {
     if (!sdl_up_) return;
     pads_.close();
+    release_taps();
     video_.close();
     SDL_Quit();
     sdl_up_ = false;
@@ -113,6 +119,9 @@ class sdl_host final : public host {
   void present(const uint8_t* frame) override {
     std::copy(frame, frame + frame_size, last_frame_.begin());
     have_frame_ = true;
+    // Quick taps' releases, held back while the last frame was shown, belong
+    // to this one.
+    release_taps();
     if (!sdl_up_) return;
     // The first frame goes out at once, as slot 0 of the schedule: there is
     // no frame before it to keep its time for.
@@ -138,8 +147,12 @@ class sdl_host final : public host {
     // Keys that came while the frame went out belong to this frame.
     poll_events();
     if (opts_.focus_pause && focus_.away()) stand_still();
+    taps_.looked();
   }
 
+  // A delay delivers no release held back: the screens that pause drop
+  // what comes meanwhile (an information page turns at the key event after
+  // its pause), so a tap's release there would be lost.
   void delay(int ms) override {
     pacer_.waited();
     auto until = clock_type::now() + std::chrono::milliseconds(ms > 0 ? ms : 0);
@@ -150,19 +163,25 @@ class sdl_host final : public host {
   void wait_event() override {
     pacer_.waited();
     uint32_t before = delivered();
+    // A release held back is a key event: it ends the wait at once.
+    release_taps();
     pump_until(
         clock_type::now() + event_wait, [&] { return delivered() != before; }, true);
+    taps_.looked();
   }
 
   void wait_char() override {
     pacer_.waited();
+    release_taps();
     while (!plat_has_char() && !plat_quit_requested())
       pump_until(
           clock_type::now() + event_wait, [] { return plat_has_char(); }, true);
+    taps_.looked();
   }
 
  private:
-  uint32_t delivered() const { return keys_.delivered + pads_.delivered; }
+  uint32_t delivered() const { return keys_.delivered + pads_.delivered + released_; }
+  void release_taps() { released_ += static_cast<uint32_t>(taps_.release_all()); }
 
   // Handles events as they come until the deadline, done() or a request to
   // close (see wait_until).
@@ -217,6 +236,8 @@ class sdl_host final : public host {
       case SDL_WINDOWEVENT:
         focus_.handle(e.window);
         pads_.set_away(focus_.away());
+        // Away, every key is let go at once, quick taps too.
+        if (focus_.away()) release_taps();
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE:
             plat_request_quit();
@@ -256,6 +277,9 @@ class sdl_host final : public host {
   }
 
   plat_options opts_;
+  // Before the keys and pads, which deliver through it until they close.
+  tap_hold taps_{plat_key_event, game_takes_codes};
+  uint32_t released_ = 0;  // releases held back and delivered since
   sdl_video video_;
   sdl_pacer pacer_;
   sdl_keys keys_;

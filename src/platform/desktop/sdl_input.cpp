@@ -69,13 +69,18 @@ key_action sdl_keys::handle(const SDL_Event& e) {
   if (s == SDL_SCANCODE_PAUSE) {
     // No character either: on a PC, Pause holds the machine still.
     if (e.type == SDL_KEYDOWN && k.repeat == 0 && plat_get_key_sink() != nullptr) {
+      if (taps != nullptr) taps->release_all();  // they came before it
       for (uint8_t c : pause_codes) plat_deliver_key(c);
       ++delivered;
     }
     return key_action::none;
   }
-  if (plat_key_event(set1_code(s), e.type == SDL_KEYDOWN, char_of(k))) ++delivered;
+  if (send(set1_code(s), e.type == SDL_KEYDOWN, char_of(k))) ++delivered;
   return key_action::none;
+}
+
+bool sdl_keys::send(uint8_t make, bool pressed, int ch) {
+  return taps != nullptr ? taps->event(make, pressed, ch) : plat_key_event(make, pressed, ch);
 }
 
 // What a key gives the console input. Keys that type text arrive again as
@@ -96,7 +101,7 @@ int sdl_keys::char_of(const SDL_KeyboardEvent& k) {
 void sdl_keys::text_to_chars(const SDL_TextInputEvent& t) {
   for (const char* p = t.text; *p != '\0'; ++p) {
     unsigned char c = static_cast<unsigned char>(*p);
-    if (c >= 32 && c <= 126 && plat_key_event(0, true, c)) ++delivered;
+    if (c >= 32 && c <= 126 && send(0, true, c)) ++delivered;
   }
 }
 

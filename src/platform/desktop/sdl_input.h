@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/desktop/tap_hold.h"
+
 // What the host itself does for a key: these never reach the game.
 enum class key_action { none, toggle_fullscreen, screenshot };
 
@@ -24,11 +26,15 @@ struct sdl_keys {
   uint32_t delivered = 0;
   // False while a script plays the game: keys then only work the window.
   bool to_game = true;
+  // Where key events go: through the host's hold on quick taps, or, without
+  // one, straight to the game.
+  tap_hold* taps = nullptr;
 
  private:
   key_action shortcut(const SDL_KeyboardEvent& k) const;
   static int char_of(const SDL_KeyboardEvent& k);
   void text_to_chars(const SDL_TextInputEvent& t);
+  bool send(uint8_t make, bool pressed, int ch);
 
   // Keys pressed as the host's own: their release is the host's too.
   std::array<bool, SDL_NUM_SCANCODES> held_by_host{};

@@ -64,7 +64,9 @@ sdl_pads::sdl_pads() : keys_([this](pad_key k, bool pressed) { deliver(k, presse
 
 void sdl_pads::deliver(pad_key k, bool pressed) {
   const key_row& r = rows[static_cast<int>(k)];
-  if (plat_key_event(set1_code(r.key), pressed, r.ch)) ++delivered;
+  uint8_t make = set1_code(r.key);
+  if (taps != nullptr ? taps->event(make, pressed, r.ch) : plat_key_event(make, pressed, r.ch))
+    ++delivered;
 }
 
 void sdl_pads::open() {

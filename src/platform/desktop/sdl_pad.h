@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/desktop/pad_keys.h"
+#include "platform/desktop/tap_hold.h"
 
 class sdl_pads {
  public:
@@ -42,6 +43,9 @@ class sdl_pads {
   clock::time_point next_repeat() const { return keys_.next_repeat(); }
   // Key events and characters delivered so far.
   uint32_t delivered = 0;
+  // Where key events go: through the host's hold on quick taps, or, without
+  // one, straight to the game.
+  tap_hold* taps = nullptr;
 
  private:
   struct closer {
