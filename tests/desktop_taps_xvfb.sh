@@ -3,7 +3,9 @@
 # released with no pause between, as on-screen keyboards and remote
 # desktops send them, so that both often reach the program within one
 # frame. Ten taps of Down on the main menu must move the highlight ten
-# times and a tap of Return must then choose the item reached. The session
+# times and a tap of Return must then choose the item reached; on the
+# information pages, which pause before they wait for the key that turns
+# them, each tap of Space must turn one page. The session
 # is recorded; its replay, headless, must end on the desktop's last F12
 # screenshot, and the menu as the replay shows it after each tap's release
 # says which taps the game acted on.
@@ -32,6 +34,12 @@ for _ in $(seq 10); do
 done
 tap Return  # the item reached: Play the game!, then Choose Your Game
 sleep 0.3
+tap Escape
+sleep 0.3
+for k in Down Down Return space space; do  # Information, two pages on
+  tap "$k"
+  sleep 0.3
+done
 press F12
 for _ in $(seq 50); do
   [ -s gulpniks-0001.png ] && break
@@ -46,7 +54,7 @@ wait_game_exit 10
 mkdir "$work/replay"
 cd "$work/replay" || exit 1
 sed -e '/^up \(Down\|Enter\)$/a state' "$work/run/rec.txt" >rec.txt
-printf 'shot last.png\n' >>rec.txt
+printf 'state\nshot last.png\n' >>rec.txt
 "$bin" --headless --script rec.txt >state.txt 2>"$work/err.txt" || fail "the replay failed"
 cmp -s "$work/run/gulpniks-0001.png" last.png || fail "the replay's last frame differs"
 seen=
@@ -54,8 +62,11 @@ while read -r line; do
   cursor=$(grep -o '"menu_cursor":[0-9]*' <<<"$line")
   screen=$(grep -o '"screen":[0-9]*' <<<"$line")
   seen+="${screen#*:}:${cursor#*:} "
-done <state.txt
-# The main menu (screen 0) has five items; Play the game! leads to screen 1.
-want="0:1 0:2 0:3 0:4 0:0 0:1 0:2 0:3 0:4 0:0 1:0 "
+done < <(head -n -1 state.txt)
+# The main menu (screen 0) has five items; Play the game! leads to screen 1,
+# Information to screen 3.
+want="0:1 0:2 0:3 0:4 0:0 0:1 0:2 0:3 0:4 0:0 1:0 0:1 0:2 3:0 "
 [ "$seen" = "$want" ] || fail "screen:highlight after each tap were $seen, not $want"
-echo "ok: ten quick taps of Down moved the highlight ten times, one of Return chose"
+page=$(tail -n 1 state.txt | grep -o '"info_page":[0-9]*')
+[ "$page" = '"info_page":2' ] || fail "two taps of Space turned to ${page:-no page}, not page 2"
+echo "ok: ten quick taps of Down moved the highlight ten times, one of Return chose, two of Space turned two pages"
