@@ -252,4 +252,64 @@ TEST(SdlPadHost, HeldDirectionRepeatsInsideDelay) {
   plat_reset();
 }
 
+// A quick tap of a button (pressed and let go before the host looks at
+// SDL's events again) reaches the game whole: its press in one frame or
+// wait, its release in the next frame or wait for a key, never in a pause.
+int16_t last_code = 0;
+void keep_last(uint8_t code) { last_code = code; }
+
+TEST(SdlPadHost, QuickTapsReachTheGameWhole) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  plat_reset();
+  plat_set_key_sink(keep_last);
+  plat_options opts;
+  opts.renderer = renderer_mode::software;
+  std::unique_ptr<host> h = make_sdl_host(opts);
+  ASSERT_TRUE(h->open_display());
+  virtual_pad pad;
+  ASSERT_NE(pad.joystick, nullptr) << SDL_GetError();
+  std::vector<uint8_t> frame(64000, 0);
+  h->present(frame.data());
+  auto tap = [&](SDL_GameControllerButton b) {
+    pad.button(b, true);
+    SDL_GameControllerUpdate();
+    pad.button(b, false);
+    SDL_GameControllerUpdate();
+  };
+  // A menu's view: the last code after each frame, then cleared.
+  int moves = 0;
+  for (int i = 0; i < 10; ++i) {
+    tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    last_code = 0;
+    h->present(frame.data());
+    if (last_code == 80) ++moves;
+  }
+  EXPECT_EQ(moves, 10);
+  last_code = 0;
+  h->present(frame.data());
+  EXPECT_EQ(last_code, 208) << "the last tap's release, a frame later";
+  // A wait for a key ends at the press; the release waits through a pause
+  // and comes in the next wait for a key.
+  last_code = 0;
+  tap(SDL_CONTROLLER_BUTTON_A);
+  h->wait_event();
+  EXPECT_EQ(last_code, 57);
+  last_code = 0;
+  h->delay(40);
+  EXPECT_EQ(last_code, 0);
+  h->wait_event();
+  EXPECT_EQ(last_code, 185);
+  // A held button's release goes at once, inside a pause too.
+  pad.button(SDL_CONTROLLER_BUTTON_START, true);
+  h->present(frame.data());
+  EXPECT_EQ(last_code, 28);
+  pad.button(SDL_CONTROLLER_BUTTON_START, false);
+  h->delay(20);
+  EXPECT_EQ(last_code, 156);
+  pad.unplug();
+  h->close_display();
+  h.reset();
+  plat_reset();
+}
+
 }  // namespace
