@@ -306,6 +306,19 @@ TEST(SdlPadHost, QuickTapsReachTheGameWhole) {
   pad.button(SDL_CONTROLLER_BUTTON_START, false);
   h->delay(20);
   EXPECT_EQ(last_code, 156);
+  // The window going away lets go of everything at once, taps too.
+  auto window_event = [](SDL_WindowEventID id) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(id);
+    SDL_PushEvent(&e);
+  };
+  tap(SDL_CONTROLLER_BUTTON_B);
+  window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+  h->delay(20);
+  EXPECT_EQ(last_code, 129);
+  window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
+  h->delay(20);
   pad.unplug();
   h->close_display();
   h.reset();
