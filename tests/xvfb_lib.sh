@@ -72,10 +72,9 @@ focus_window() {
   return 1
 }
 
-# press KEY...: holds each key for a few frames, then releases it. Keys go
-# through XTEST like a real keyboard (SDL ignores synthetic XSendEvent
-# keys); a press and release within one frame would leave only the release
-# code, which no screen acts on.
+# press KEY...: holds each key for a few frames, then releases it, as a
+# person does. Keys go through XTEST like a real keyboard (SDL ignores
+# synthetic XSendEvent keys).
 press() {
   local k
   for k in "$@"; do
