@@ -138,10 +138,23 @@ TEST(Program, CommandLine) {
       {"--script /nonexistent/script.txt", 2, "", "script"},
       {"--record rec.txt", 2, "", "--record and --replay are for the window"},
       {"--replay rec.txt", 2, "", "--record and --replay are for the window"},
+      {"", 2, "", "gulpniks: --headless needs --script (try --help)\n"},
+      {"--seed 1", 2, "", "--headless needs --script"},
+      // A forgotten value: the next option is not taken for it.
+      {"--script s.txt --record --fullscreen", 2, "",
+       "gulpniks: missing value for --record: --fullscreen begins with \"-\" (try --help)\n"},
+      {"--scores --script s.txt", 2, "", "missing value for --scores: --script begins with"},
+      {"--script s.txt --seed --x", 2, "", "missing value for --seed: --x begins with"},
+      {"--script=-x", 2, "", "missing value for --script: -x begins with"},
+      // Values after "=", a file named "-x" as ./-x, and "-" as a name.
+      {"--seed=1 --script=s.txt", 0, "{", ""},
+      {"--script ./-x --scores=-", 0, "{", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
     temp_dir dir;
+    dir.write("s.txt", "state\n");
+    dir.write("-x", "state\n");
     std::string cmd = "cd '" + dir.path.string() + "' && '" GULPNIKS_BIN "' --headless " + c.args +
                       " > out.txt 2> err.txt";
     int rc = std::system(cmd.c_str());
@@ -152,7 +165,11 @@ TEST(Program, CommandLine) {
     if (c.status == 2) {
       EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("--fullscreen")));
   }
+  temp_dir dir;
+  ASSERT_EQ(run_game(dir, "state\n", "--scores=-").status, 0);
+  EXPECT_EQ(dir.read("-"), default_file());
 }
 
 // A recording never goes over the score file, however the two are named;

@@ -126,9 +126,19 @@ int main(int argc, char** argv) {
   bool data_folder = false;
   opterr = 0;
   int c;
+  int index = -1;
   long n;
   keep_standard_files();
-  while ((c = getopt_long(argc, argv, ":h", longopts, nullptr)) != -1) {
+  while ((c = getopt_long(argc, argv, ":h", longopts, &index)) != -1) {
+    // A forgotten value would take the next option as the value instead
+    // (--record --fullscreen): no value begins with "-" but "-" itself.
+    if (c != ':' && c != '?' && index >= 0 && longopts[index].has_arg == required_argument &&
+        optarg != nullptr && optarg[0] == '-' && optarg[1] != '\0') {
+      std::string msg = std::string("missing value for --") + longopts[index].name + ": " + optarg +
+                        " begins with \"-\"";
+      return bad_usage(msg.c_str());
+    }
+    index = -1;
     switch (c) {
       case o_headless:
         opts.headless = true;
@@ -216,6 +226,7 @@ int main(int argc, char** argv) {
     return bad_usage("--record and --replay are for the window, not --headless");
   if (!opts.record.empty() && !opts.replay.empty())
     return bad_usage("--record and --replay do not go together");
+  if (opts.headless && opts.script.empty()) return bad_usage("--headless needs --script");
 
   if (data_folder) {
     std::string why;
