@@ -220,17 +220,39 @@ TEST(Program, ScriptSeedUnlessTheCommandLineGivesOne) {
   EXPECT_EQ(board("seed 5\n" + game, "--seed 6"), six);
 }
 
-TEST(Program, DisplayThatCannotOpenEndsWithStatusOne) {
-  temp_dir dir;
-  std::string cmd = "cd '" + dir.path.string() +
-                    "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" GULPNIKS_BIN
-                    "' > out.txt 2> err.txt";
-  int rc = std::system(cmd.c_str());
-  EXPECT_EQ(WEXITSTATUS(rc), 1);
-  std::string err = dir.read("err.txt");
-  EXPECT_NE(err.find("display"), std::string::npos) << err;
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-  EXPECT_FALSE(std::filesystem::exists(dir.file("hiscores.dat")));
+// A display that cannot open ends the run with status 1 and one line that
+// names it; the failed start leaves nothing behind: no score file, no
+// recording, and a recording's file that existed as it was.
+TEST(Program, DisplayThatCannotOpenEndsWithStatusOneAndLeavesNothing) {
+  struct {
+    const char* env;
+    const char* args;
+    const char* said;
+  } cases[] = {
+      {"-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "",
+       "gulpniks: cannot open the display: no window system"},
+      {"-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:77", "--record new.txt",
+       "gulpniks: cannot open the display (DISPLAY=:77): "},
+      {"-u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 DISPLAY=:77", "--record old.txt --seed 2",
+       "gulpniks: cannot open the display (SDL_VIDEODRIVER=x11, DISPLAY=:77): "},
+      {"-u DISPLAY -u WAYLAND_DISPLAY", "--record sub/new.txt",
+       "gulpniks: cannot write the recording sub/new.txt: No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.env + std::string(" ") + c.args);
+    temp_dir dir;
+    dir.write("old.txt", "kept\n");
+    std::string cmd = "cd '" + dir.path.string() + "' && env " + c.env + " '" GULPNIKS_BIN "' " +
+                      c.args + " > out.txt 2> err.txt";
+    int rc = std::system(cmd.c_str());
+    EXPECT_EQ(WEXITSTATUS(rc), 1);
+    std::string err = dir.read("err.txt");
+    EXPECT_EQ(err.rfind(c.said, 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("hiscores.dat")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("new.txt")));
+    EXPECT_EQ(dir.read("old.txt"), "kept\n");
+  }
 }
 
 }  // namespace

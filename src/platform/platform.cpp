@@ -22,6 +22,7 @@ static key_observer observer;
 static state_source state_fn = nullptr;
 static emergency_save save_fn = nullptr;
 static uint32_t frames_shown = 0;
+static bool display_opened = false;
 
 void plat_use_host(host* h) { current = h; }
 
@@ -48,7 +49,12 @@ void plat_install_signal_handlers() {
   for (int sig : {SIGPIPE, SIGXFSZ}) sigaction(sig, &ignore, nullptr);
 }
 
-bool plat_open_display() { return current->open_display(); }
+bool plat_open_display() {
+  if (!current->open_display()) return false;
+  display_opened = true;
+  return true;
+}
+bool plat_display_opened() { return display_opened; }
 void plat_close_display() { current->close_display(); }
 
 void plat_present(const uint8_t* frame) {

@@ -13,8 +13,10 @@
 #include "data_folder.h"
 #include "platform/headless/script.h"
 #include "platform/hosts.h"
+#include "platform/platform.h"
 #include "platform/recorder.h"
 #include "platform/replay_host.h"
+#include "recording_file.h"
 #include "shell/shell.h"
 
 static const char usage_text[] =
@@ -71,6 +73,17 @@ static bool same_file(const std::string& a, const std::string& b) {
 static int bad_usage(const char* what) {
   std::fprintf(stderr, "gulpniks: %s (try --help)\n", what);
   return 2;
+}
+
+// Passes a piece of the recording on to its file, which goes live once the
+// window is open; a run that stops before then has recorded nothing.
+static bool keep_recording(recording_file* file, const std::string& name, const std::string& text) {
+  bool ok = true;
+  if (!file->live() && plat_display_opened()) ok = file->go_live();
+  if (ok && file->write(text)) return true;
+  std::fprintf(stderr, "gulpniks: cannot write the recording %s: %s\n", name.c_str(),
+               std::strerror(errno));
+  return false;
 }
 
 // Standard input, output and error that the program was started without
@@ -243,7 +256,7 @@ int main(int argc, char** argv) {
   plat_set_score_path(opts.scores);
   std::unique_ptr<host> h;
   int64_t script_clock = 0;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> recording(nullptr, std::fclose);
+  recording_file recording;
   if (opts.headless) {
     h = make_headless_host(opts);
   } else if (!opts.replay.empty()) {
@@ -258,28 +271,25 @@ int main(int argc, char** argv) {
   }
   if (!h) return 2;
   if (!opts.record.empty()) {
-    recording.reset(std::fopen(opts.record.c_str(), "w"));
-    if (!recording) {
+    if (!recording.open(opts.record)) {
       std::fprintf(stderr, "gulpniks: cannot write the recording %s: %s\n", opts.record.c_str(),
                    std::strerror(errno));
       return 1;
     }
     // The clock's seed is fixed now, so that the recording can name it.
     plat_set_seed(plat_seed());
-    std::FILE* f = recording.get();
-    const std::string& name = opts.record;
-    h = make_recording_host(std::move(h), plat_seed(), [f, &name](const std::string& text) {
-      if (std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0)
-        return true;
-      std::fprintf(stderr, "gulpniks: cannot write the recording %s: %s\n", name.c_str(),
-                   std::strerror(errno));
-      return false;
-    });
+    h = make_recording_host(std::move(h), plat_seed(),
+                            [&recording, &opts](const std::string& text) {
+                              return keep_recording(&recording, opts.record, text);
+                            });
   }
   plat_use_host(h.get());
   plat_install_signal_handlers();
   int status = gulp_main();
   int host_status = h->finish();
+  if (!opts.record.empty() && plat_display_opened() && !recording.live() &&
+      !keep_recording(&recording, opts.record, ""))
+    host_status = 1;
   if (status == 0) status = host_status;
   plat_use_host(nullptr);
   return status;
