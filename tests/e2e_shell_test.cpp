@@ -255,4 +255,17 @@ TEST(Program, DisplayThatCannotOpenEndsWithStatusOneAndLeavesNothing) {
   }
 }
 
+// Standard output carries the state lines only, whatever else is said.
+TEST(Program, StandardOutputIsStateLinesOnly) {
+  temp_dir dir;
+  game_run r = run_game(dir, "state\nshot no/such/a.png\nwait 1\nstate\n",
+                        "--seed 1 --stats");
+  EXPECT_EQ(r.status, 1);  // the shot
+  std::istringstream lines(r.out);
+  int n = 0;
+  for (std::string l; std::getline(lines, l); ++n) EXPECT_TRUE(nlohmann::json::accept(l)) << l;
+  EXPECT_EQ(n, 2);
+  EXPECT_NE(r.err.find("screenshots not written"), std::string::npos) << r.err;
+}
+
 }  // namespace

@@ -123,8 +123,8 @@ class sdl_host final : public host {
     SDL_Quit();
     sdl_up_ = false;
     if (opts_.stats) {
-      std::printf("gulpniks: %s\n%s", video_.description().c_str(), pacer_.report().c_str());
-      std::fflush(stdout);
+      std::fprintf(stderr, "gulpniks: %s\n%s", video_.description().c_str(),
+                   pacer_.report().c_str());
     }
   }
 
