@@ -259,13 +259,27 @@ TEST(Program, DisplayThatCannotOpenEndsWithStatusOneAndLeavesNothing) {
 TEST(Program, StandardOutputIsStateLinesOnly) {
   temp_dir dir;
   game_run r = run_game(dir, "state\nshot no/such/a.png\nwait 1\nstate\n",
-                        "--seed 1 --stats");
-  EXPECT_EQ(r.status, 1);  // the shot
+                        "--seed 1 --stats --scores nodir/hiscores.dat");
+  EXPECT_EQ(r.status, 1);  // the shot and the save
   std::istringstream lines(r.out);
   int n = 0;
   for (std::string l; std::getline(lines, l); ++n) EXPECT_TRUE(nlohmann::json::accept(l)) << l;
   EXPECT_EQ(n, 2);
   EXPECT_NE(r.err.find("screenshots not written"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("cannot be saved at quit"), std::string::npos) << r.err;
+}
+
+// A score file that cannot be saved is said at start, and the game plays
+// all the same; the save at quit fails as it would have.
+TEST(Program, ScoreFileThatCannotBeSavedIsSaidAtStart) {
+  temp_dir dir;
+  game_run r = run_game(dir, "wait 2\nstate\n", "--seed 1 --scores nodir/hiscores.dat");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.states.size(), 1u);
+  EXPECT_EQ(r.err,
+            "gulpniks: nodir/hiscores.dat cannot be saved at quit: its folder nodir: No such file "
+            "or directory\n"
+            "gulpniks: cannot save nodir/hiscores.dat: No such file or directory\n");
 }
 
 }  // namespace

@@ -149,7 +149,10 @@ void plat_reset() {
 }
 
 score_status host::load_scores(uint8_t* data, size_t cap, size_t* size) {
-  return file_load_scores(data, cap, size);
+  score_status status = file_load_scores(data, cap, size);
+  // Said now rather than only at quit, after a whole game.
+  if (status != score_status::unusable) file_say_if_unsaveable();
+  return status;
 }
 bool host::save_scores(size_t cap, score_update update) { return file_save_scores(cap, update); }
 
