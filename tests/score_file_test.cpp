@@ -17,7 +17,9 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 #include "halloffame/journal.h"
@@ -52,7 +54,15 @@ std::string in_child(const temp_dir& dir, const std::function<std::string()>& bo
           setgid(nobody) != 0 || setuid(nobody) != 0)
         r = "skip: cannot drop root";
     }
-    if (r.empty()) r = body();
+    // The child reports an exception as its result: thrown on, it would
+    // run the rest of the tests in the child.
+    if (r.empty()) {
+      try {
+        r = body();
+      } catch (const std::exception& e) {
+        r = e.what();
+      }
+    }
     if (write(out[1], r.data(), r.size()) < 0) _exit(1);
     _exit(0);
   }
@@ -67,20 +77,25 @@ std::string in_child(const temp_dir& dir, const std::function<std::string()>& bo
   return r;
 }
 
-// What fn writes to standard error.
+// What fn writes to standard error. Throws when the machine gives no
+// temporary file to catch it in.
 std::string stderr_of(const std::function<void()>& fn) {
   std::fflush(stderr);
-  std::FILE* f = std::tmpfile();
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::tmpfile(), std::fclose);
+  if (!f) throw std::runtime_error(std::string("no temporary file: ") + std::strerror(errno));
   int saved = dup(2);
-  dup2(fileno(f), 2);
+  if (saved < 0 || dup2(fileno(f.get()), 2) < 0) {
+    if (saved >= 0) close(saved);
+    throw std::runtime_error(std::string("cannot redirect standard error: ") +
+                             std::strerror(errno));
+  }
   fn();
   std::fflush(stderr);
   dup2(saved, 2);
   close(saved);
   std::string text;
-  std::rewind(f);
-  for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
-  std::fclose(f);
+  std::rewind(f.get());
+  for (int c; (c = std::fgetc(f.get())) != EOF;) text += static_cast<char>(c);
   return text;
 }
 
