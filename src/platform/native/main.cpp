@@ -21,7 +21,7 @@
 
 static const char usage_text[] =
     "Usage: gulpniks [options]\n"
-    "  --headless          run without a window on a virtual clock\n"
+    "  --headless          run without a window on a virtual clock (needs --script)\n"
     "  --script FILE       headless: the keys and checks to play (see README)\n"
     "  --seed N            seed the random generator with N (0 to 4294967295)\n"
     "                      instead of the clock (or the script's seed)\n"
@@ -36,7 +36,7 @@ static const char usage_text[] =
     "                      integer: whole multiples only, 5 across by 6 down (4:3)\n"
     "                      from 1600 x 1200 up, square pixels (16:10) below\n"
     "  --renderer MODE     auto (default), software or accelerated\n"
-    "  --stats             print frame pacing figures at exit\n"
+    "  --stats             print frame pacing figures at exit (on standard error)\n"
     "  --scores FILE       the score file (default hiscores.dat in the current folder)\n"
     "  --no-focus-pause    play on while the window is minimised or not focused\n"
     "  --data-folder       run in the player's data folder ($XDG_DATA_HOME/gulpniks,\n"
@@ -45,9 +45,14 @@ static const char usage_text[] =
     "                      screenshots and relative paths of options go there\n"
     "  -h, --help          print this help\n"
     "  --version           print the version\n"
+    "A value follows its option as the next word or after \"=\" (--seed=5). No\n"
+    "value begins with \"-\" but \"-\" itself: give a file named -x as ./-x.\n"
+    "Standard output carries only the state lines of a script (JSON); all else\n"
+    "the program says goes to standard error, --help and --version excepted.\n"
     "Exit status: 0 after a normal quit; 1 when the display cannot open, the\n"
-    "data folder cannot be made, the scores cannot be saved or a screenshot of\n"
-    "a script cannot be written; 2 for a bad command line or script.\n";
+    "data folder cannot be made, the scores cannot be saved, or a screenshot of\n"
+    "a script or the --record file cannot be written; 2 for a bad command line\n"
+    "or script.\n";
 
 static bool parse_number(const char* text, long lo, long hi, long* out) {
   char* end = nullptr;
