@@ -150,8 +150,9 @@ int main(int argc, char** argv) {
   while ((c = getopt_long(argc, argv, ":h", longopts, &index)) != -1) {
     // A forgotten value would take the next option as the value instead
     // (--record --fullscreen): no value begins with "-" but "-" itself.
+    // An option that takes a value always has one here (else c is ':').
     if (c != ':' && c != '?' && index >= 0 && longopts[index].has_arg == required_argument &&
-        optarg != nullptr && optarg[0] == '-' && optarg[1] != '\0') {
+        optarg[0] == '-' && optarg[1] != '\0') {
       std::string msg = std::string("missing value for --") + longopts[index].name + ": " + optarg +
                         " begins with \"-\"";
       return bad_usage(msg.c_str());
