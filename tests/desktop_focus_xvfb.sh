@@ -46,7 +46,7 @@ check_scores_written
 
 # The pacing shows at most one frame per 70th of a second: if the game
 # stood still, all its frames fit into the time before the pause.
-frames=$(sed -n 's/^frames shown: //p' "$work/out.txt")
+frames=$(sed -n 's/^frames shown: //p' "$work/err.txt")
 most=$(((paused - started) * 70 / 1000 + 2))
 if [ -z "$frames" ] || [ "$frames" -gt "$most" ]; then
   echo "FAIL: ${frames:-no} frames shown, more than the $most that fit before the pause"

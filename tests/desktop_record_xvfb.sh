@@ -4,7 +4,8 @@
 # question and a name typed with Shift and Backspace. Replayed headless, the
 # recording must give the same hiscores.dat byte for byte and, at its end,
 # the frame of the desktop's last F12 screenshot; --stats's frame count must
-# match the replay's. Then --replay shows the recording in the window.
+# match the replay's; it and the screenshot's name go to standard error,
+# standard output stays empty. Then --replay shows the recording in the window.
 # Exit 77 (skipped) when Xvfb or xdotool is missing or cannot start.
 set -u
 bin=${1:?usage: desktop_record_xvfb.sh GULPNIKS_BINARY}
@@ -58,7 +59,11 @@ kill -TERM "$game_pid"
 wait_game_exit 10
 [ "${status:-}" = 0 ] || fail "the recorded session ended with status ${status:-none}"
 check_scores_written
-frames=$(sed -n 's/.*frames shown: *\([0-9]*\).*/\1/p' "$work/out.txt" | head -n 1)
+frames=$(sed -n 's/.*frames shown: *\([0-9]*\).*/\1/p' "$work/err.txt" | head -n 1)
+[ -n "$frames" ] || fail "--stats said no frame count on standard error"
+grep -qx 'gulpniks: screenshot gulpniks-0001.png' "$work/err.txt" ||
+  fail "F12 did not name its screenshot on standard error"
+[ -s "$work/out.txt" ] && fail "standard output is not empty: the window's messages go to standard error"
 
 # The replay, headless, in a folder of its own.
 mkdir "$work/replay"
@@ -70,7 +75,7 @@ cmp -s "$work/run/hiscores.dat" hiscores.dat || fail "the replay's hiscores.dat 
 cmp -s "$work/run/gulpniks-0001.png" last.png || fail "the replay's last frame differs"
 grep -q '"name":"Ada1"' state.txt || fail "the name typed is not in the replay's Hall of Fame"
 replay_frames=$(sed -n 's/.*"frame":\([0-9]*\).*/\1/p' state.txt)
-if [ -n "$frames" ] && [ "$frames" != "$replay_frames" ]; then
+if [ "$frames" != "$replay_frames" ]; then
   fail "the session showed $frames frames, the replay $replay_frames"
 fi
 
@@ -83,6 +88,6 @@ press Escape Escape Escape
 wait_game_exit 60
 [ "${status:-}" = 0 ] || fail "--replay ended with status ${status:-none}"
 cmp -s before.dat hiscores.dat || fail "--replay wrote the score file"
-shown=$(sed -n 's/.*frames shown: *\([0-9]*\).*/\1/p' "$work/out.txt" | head -n 1)
+shown=$(sed -n 's/.*frames shown: *\([0-9]*\).*/\1/p' "$work/err.txt" | head -n 1)
 [ "$shown" = "$replay_frames" ] || fail "--replay showed ${shown:-no} frames, not $replay_frames"
 echo "ok: the recorded session replays to the same hiscores.dat and last frame ($replay_frames frames)"

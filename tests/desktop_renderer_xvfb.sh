@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Who draws the window under a private Xvfb, as --stats reports it at exit:
+# Who draws the window under a private Xvfb, as --stats reports it at exit
+# (on standard error, the line before the frame count):
 # by default the window surface, chosen without asking OpenGL (this X
 # server renders in software); --renderer software and accelerated as
 # asked; GULPNIKS_GL_CHECK=1 asks OpenGL all the same and, hearing a
@@ -27,7 +28,7 @@ while read -r check renderer expected; do
   check_picture "--renderer $renderer, GULPNIKS_GL_CHECK=$check"
   kill -TERM "$game_pid"
   wait_game_exit 10
-  said=$(grep -m 1 "^gulpniks: " "$work/out.txt")
+  said=$(grep -B 1 -m 1 "^frames shown: " "$work/err.txt" | head -n 1)
   if [ "$status" != 0 ] || ! [[ $said =~ ^${expected}$ ]]; then
     echo "FAIL: --renderer $renderer, GULPNIKS_GL_CHECK=$check: status ${status:-none}, said"
     echo "  $said"

@@ -138,10 +138,23 @@ TEST(Program, CommandLine) {
       {"--script /nonexistent/script.txt", 2, "", "script"},
       {"--record rec.txt", 2, "", "--record and --replay are for the window"},
       {"--replay rec.txt", 2, "", "--record and --replay are for the window"},
+      {"", 2, "", "gulpniks: --headless needs --script (try --help)\n"},
+      {"--seed 1", 2, "", "--headless needs --script"},
+      // A forgotten value: the next option is not taken for it.
+      {"--script s.txt --record --fullscreen", 2, "",
+       "gulpniks: missing value for --record: --fullscreen begins with \"-\" (try --help)\n"},
+      {"--scores --script s.txt", 2, "", "missing value for --scores: --script begins with"},
+      {"--script s.txt --seed --x", 2, "", "missing value for --seed: --x begins with"},
+      {"--script=-x", 2, "", "missing value for --script: -x begins with"},
+      // Values after "=", a file named "-x" as ./-x, and "-" as a name.
+      {"--seed=1 --script=s.txt", 0, "{", ""},
+      {"--script ./-x --scores=-", 0, "{", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
     temp_dir dir;
+    dir.write("s.txt", "state\n");
+    dir.write("-x", "state\n");
     std::string cmd = "cd '" + dir.path.string() + "' && '" GULPNIKS_BIN "' --headless " + c.args +
                       " > out.txt 2> err.txt";
     int rc = std::system(cmd.c_str());
@@ -152,7 +165,11 @@ TEST(Program, CommandLine) {
     if (c.status == 2) {
       EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("--fullscreen")));
   }
+  temp_dir dir;
+  ASSERT_EQ(run_game(dir, "state\n", "--scores=-").status, 0);
+  EXPECT_EQ(dir.read("-"), default_file());
 }
 
 // A recording never goes over the score file, however the two are named;
@@ -203,17 +220,69 @@ TEST(Program, ScriptSeedUnlessTheCommandLineGivesOne) {
   EXPECT_EQ(board("seed 5\n" + game, "--seed 6"), six);
 }
 
-TEST(Program, DisplayThatCannotOpenEndsWithStatusOne) {
+// A display that cannot open ends the run with status 1 and one line that
+// names it; the failed start leaves nothing behind: no score file, no
+// recording, and a recording's file that existed as it was.
+TEST(Program, DisplayThatCannotOpenEndsWithStatusOneAndLeavesNothing) {
+  struct {
+    const char* env;
+    const char* args;
+    const char* said;
+  } cases[] = {
+      {"-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "",
+       "gulpniks: cannot open the display: no window system"},
+      {"-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:77", "--record new.txt",
+       "gulpniks: cannot open the display (DISPLAY=:77): "},
+      {"-u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 DISPLAY=:77", "--record old.txt --seed 2",
+       "gulpniks: cannot open the display (SDL_VIDEODRIVER=x11, DISPLAY=:77): "},
+      {"-u DISPLAY -u WAYLAND_DISPLAY", "--record sub/new.txt",
+       "gulpniks: cannot write the recording sub/new.txt: No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.env + std::string(" ") + c.args);
+    temp_dir dir;
+    dir.write("old.txt", "kept\n");
+    // SDL's start (D-Bus) keeps allocations until exit; leak checks there
+    // say nothing about the game.
+    std::string cmd = "cd '" + dir.path.string() + "' && env " + c.env +
+                      " ASAN_OPTIONS=detect_leaks=0 '" GULPNIKS_BIN "' " + c.args +
+                      " > out.txt 2> err.txt";
+    int rc = std::system(cmd.c_str());
+    EXPECT_EQ(WEXITSTATUS(rc), 1);
+    std::string err = dir.read("err.txt");
+    EXPECT_EQ(err.rfind(c.said, 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("hiscores.dat")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("new.txt")));
+    EXPECT_EQ(dir.read("old.txt"), "kept\n");
+  }
+}
+
+// Standard output carries the state lines only, whatever else is said.
+TEST(Program, StandardOutputIsStateLinesOnly) {
   temp_dir dir;
-  std::string cmd = "cd '" + dir.path.string() +
-                    "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" GULPNIKS_BIN
-                    "' > out.txt 2> err.txt";
-  int rc = std::system(cmd.c_str());
-  EXPECT_EQ(WEXITSTATUS(rc), 1);
-  std::string err = dir.read("err.txt");
-  EXPECT_NE(err.find("display"), std::string::npos) << err;
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-  EXPECT_FALSE(std::filesystem::exists(dir.file("hiscores.dat")));
+  game_run r = run_game(dir, "state\nshot no/such/a.png\nwait 1\nstate\n",
+                        "--seed 1 --stats --scores nodir/hiscores.dat");
+  EXPECT_EQ(r.status, 1);  // the shot and the save
+  std::istringstream lines(r.out);
+  int n = 0;
+  for (std::string l; std::getline(lines, l); ++n) EXPECT_TRUE(nlohmann::json::accept(l)) << l;
+  EXPECT_EQ(n, 2);
+  EXPECT_NE(r.err.find("screenshots not written"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("cannot be saved at quit"), std::string::npos) << r.err;
+}
+
+// A score file that cannot be saved is said at start, and the game plays
+// all the same; the save at quit fails as it would have.
+TEST(Program, ScoreFileThatCannotBeSavedIsSaidAtStart) {
+  temp_dir dir;
+  game_run r = run_game(dir, "wait 2\nstate\n", "--seed 1 --scores nodir/hiscores.dat");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.states.size(), 1u);
+  EXPECT_EQ(r.err,
+            "gulpniks: nodir/hiscores.dat cannot be saved at quit: its folder nodir: No such file "
+            "or directory\n"
+            "gulpniks: cannot save nodir/hiscores.dat: No such file or directory\n");
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "platform/headless/script.h"
 #include "platform/hosts.h"
 #include "platform/png_shot.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -27,19 +27,12 @@ std::string slurp(const std::string& path) {
 
 class HeadlessHost : public ::testing::Test {
  protected:
-  std::filesystem::path dir;
+  temp_dir dir;
   std::unique_ptr<host> h;
   std::vector<uint8_t> frame = std::vector<uint8_t>(64000, 0);
 
-  void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "gulpniks-XXXXXX").string();
-    dir = mkdtemp(tmpl.data());
-    fresh();
-  }
-  void TearDown() override {
-    fresh();
-    std::filesystem::remove_all(dir);
-  }
+  void SetUp() override { fresh(); }
+  void TearDown() override { fresh(); }
   // Forgets the last run: host, key sink, request to close, arrivals.
   void fresh() {
     plat_use_host(nullptr);
@@ -49,7 +42,7 @@ class HeadlessHost : public ::testing::Test {
     got.clear();
     now = 0;
   }
-  std::string path(const std::string& name) const { return (dir / name).string(); }
+  std::string path(const std::string& name) const { return dir.file(name); }
 
   // Writes the script, makes the host from it and runs on it.
   bool start(const std::string& script, bool with_sink = true) {
@@ -283,10 +276,10 @@ TEST_F(HeadlessHost, BadScriptsStopBeforeTheStart) {
   }
   // Reading stops past the largest script, even from an endless source.
   std::ofstream(path("big.txt"), std::ios::binary) << std::string(max_script_bytes + 1, '\n');
-  for (auto [file, reason] :
-       {std::pair{path("missing.txt"), "No such file or directory"},
-        std::pair{dir.string(), "Is a directory"}, std::pair{path("big.txt"), "larger than 4 MiB"},
-        std::pair{std::string("/dev/zero"), "larger than 4 MiB"}}) {
+  for (auto [file, reason] : {std::pair{path("missing.txt"), "No such file or directory"},
+                              std::pair{dir.path.string(), "Is a directory"},
+                              std::pair{path("big.txt"), "larger than 4 MiB"},
+                              std::pair{std::string("/dev/zero"), "larger than 4 MiB"}}) {
     plat_options opts;
     opts.headless = true;
     opts.script = file;

@@ -1,5 +1,7 @@
 // The score file on disk: what is never read or written over, symbolic links,
 // folders that take no new file, and what killed runs left behind.
+#include "platform/score_file.h"
+
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -15,7 +17,9 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 #include "halloffame/journal.h"
@@ -50,7 +54,15 @@ std::string in_child(const temp_dir& dir, const std::function<std::string()>& bo
           setgid(nobody) != 0 || setuid(nobody) != 0)
         r = "skip: cannot drop root";
     }
-    if (r.empty()) r = body();
+    // The child reports an exception as its result: thrown on, it would
+    // run the rest of the tests in the child.
+    if (r.empty()) {
+      try {
+        r = body();
+      } catch (const std::exception& e) {
+        r = e.what();
+      }
+    }
     if (write(out[1], r.data(), r.size()) < 0) _exit(1);
     _exit(0);
   }
@@ -65,20 +77,25 @@ std::string in_child(const temp_dir& dir, const std::function<std::string()>& bo
   return r;
 }
 
-// What fn writes to standard error.
+// What fn writes to standard error. Throws when the machine gives no
+// temporary file to catch it in.
 std::string stderr_of(const std::function<void()>& fn) {
   std::fflush(stderr);
-  std::FILE* f = std::tmpfile();
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::tmpfile(), std::fclose);
+  if (!f) throw std::runtime_error(std::string("no temporary file: ") + std::strerror(errno));
   int saved = dup(2);
-  dup2(fileno(f), 2);
+  if (saved < 0 || dup2(fileno(f.get()), 2) < 0) {
+    if (saved >= 0) close(saved);
+    throw std::runtime_error(std::string("cannot redirect standard error: ") +
+                             std::strerror(errno));
+  }
   fn();
   std::fflush(stderr);
   dup2(saved, 2);
   close(saved);
   std::string text;
-  std::rewind(f);
-  for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
-  std::fclose(f);
+  std::rewind(f.get());
+  for (int c; (c = std::fgetc(f.get())) != EOF;) text += static_cast<char>(c);
   return text;
 }
 
@@ -218,6 +235,48 @@ TEST_F(ScoreStore, FolderThatTakesNoNewFileIsWrittenInPlace) {
   struct stat after;
   ASSERT_EQ(stat(path.c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
+// Whether the save at quit can work is said at start, only when it cannot:
+// a folder that takes no new file is fine while the file can be written.
+TEST_F(ScoreStore, StartSaysWhenTheSaveCannotWork) {
+  struct {
+    const char* what;
+    const char* path;    // the score file, in dir
+    mode_t file_mode;    // 0: no file
+    mode_t folder_mode;  // of dir
+    const char* said;    // "" for nothing
+  } cases[] = {
+      {"file and folder writable", "hiscores.dat", 0644, 0755, ""},
+      {"new file, folder writable", "hiscores.dat", 0, 0755, ""},
+      {"read-only file, folder writable", "hiscores.dat", 0444, 0755, ""},
+      {"writable file in place", "hiscores.dat", 0644, 0555, ""},
+      {"new file, folder read-only", "hiscores.dat", 0, 0555,
+       "hiscores.dat cannot be saved at quit: its folder "},
+      {"read-only file and folder", "hiscores.dat", 0444, 0555,
+       "hiscores.dat cannot be saved at quit: neither it nor its folder "},
+      {"missing folder", "none/hiscores.dat", 0, 0755,
+       "none/hiscores.dat cannot be saved at quit: its folder "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(path);
+    if (c.file_mode != 0) {
+      dir.write("hiscores.dat", old_file());
+      chmod(path.c_str(), c.file_mode);
+    }
+    std::string r = in_child(dir, [&]() -> std::string {
+      if (chmod(dir.path.c_str(), c.folder_mode) != 0) return "chmod";
+      plat_set_score_path(dir.file(c.path));
+      std::string err = stderr_of(file_say_if_unsaveable);
+      chmod(dir.path.c_str(), 0755);
+      if (*c.said == '\0') return err;
+      if (lines(err) != 1 || err.find(c.said) == std::string::npos) return "said: " + err;
+      return "";
+    });
+    if (r.rfind("skip", 0) == 0) GTEST_SKIP() << r;
+    EXPECT_EQ(r, "");
+  }
 }
 
 TEST_F(ScoreStore, SaveRemovesOnlyOldTemporaryFilesOfItsOwn) {

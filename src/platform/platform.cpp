@@ -22,6 +22,7 @@ static key_observer observer;
 static state_source state_fn = nullptr;
 static emergency_save save_fn = nullptr;
 static uint32_t frames_shown = 0;
+static bool display_opened = false;
 
 void plat_use_host(host* h) { current = h; }
 
@@ -48,7 +49,12 @@ void plat_install_signal_handlers() {
   for (int sig : {SIGPIPE, SIGXFSZ}) sigaction(sig, &ignore, nullptr);
 }
 
-bool plat_open_display() { return current->open_display(); }
+bool plat_open_display() {
+  if (!current->open_display()) return false;
+  display_opened = true;
+  return true;
+}
+bool plat_display_opened() { return display_opened; }
 void plat_close_display() { current->close_display(); }
 
 void plat_present(const uint8_t* frame) {
@@ -143,7 +149,10 @@ void plat_reset() {
 }
 
 score_status host::load_scores(uint8_t* data, size_t cap, size_t* size) {
-  return file_load_scores(data, cap, size);
+  score_status status = file_load_scores(data, cap, size);
+  // Said now rather than only at quit, after a whole game.
+  if (status != score_status::unusable) file_say_if_unsaveable();
+  return status;
 }
 bool host::save_scores(size_t cap, score_update update) { return file_save_scores(cap, update); }
 

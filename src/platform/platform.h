@@ -19,6 +19,8 @@ struct plat_quit {};
 // Mode 19: open the 320 x 200 indexed display. False (with one line on
 // standard error saying why) when it cannot be opened.
 bool plat_open_display();
+// True once plat_open_display has succeeded in this run.
+bool plat_display_opened();
 // Mode 3: close the display again.
 void plat_close_display();
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/headless/script.h"
+#include "platform/score_file.h"
 
 namespace {
 
@@ -35,8 +36,10 @@ class replay_host : public host {
     waited([this] { script_->wait_char(); });
   }
 
+  // The display's score file, read only: a replay never saves, so whether
+  // a save could work goes unsaid.
   score_status load_scores(uint8_t* data, size_t cap, size_t* size) override {
-    return display_->load_scores(data, cap, size);
+    return file_load_scores(data, cap, size);
   }
   bool save_scores(size_t, score_update) override { return true; }
 

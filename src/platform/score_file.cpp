@@ -275,6 +275,25 @@ score_status file_load_scores(uint8_t* data, size_t cap, size_t* size) {
   return score_status::unusable;
 }
 
+// A save needs a folder that takes a new file, or a file it can write in
+// place; the first the access check finds missing is said.
+void file_say_if_unsaveable() {
+  std::string target = link_target(score_path);
+  std::string dir = parent_dir(target);
+  bool exists = access(target.c_str(), F_OK) == 0;
+  if (exists && access(target.c_str(), W_OK) == 0) return;
+  if (access(dir.c_str(), W_OK | X_OK) == 0) return;
+  int err = errno;
+  if (exists)
+    std::fprintf(
+        stderr,
+        "gulpniks: %s cannot be saved at quit: neither it nor its folder %s can be written (%s)\n",
+        score_path.c_str(), dir.c_str(), std::strerror(err));
+  else
+    std::fprintf(stderr, "gulpniks: %s cannot be saved at quit: its folder %s: %s\n",
+                 score_path.c_str(), dir.c_str(), std::strerror(err));
+}
+
 bool file_save_scores(size_t cap, score_update update) {
   std::string target = link_target(score_path);
   std::vector<uint8_t> old(cap), out(cap);

@@ -51,6 +51,24 @@ void pick_window_system() {
 
 bool game_takes_codes() { return plat_get_key_sink() != nullptr; }
 
+// The display the window was to open on, as the environment names it, for
+// the line that says it could not.
+std::string display_named() {
+  std::string named;
+  for (const char* var : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(var);
+    if (value == nullptr) continue;
+    if (!named.empty()) named += ", ";
+    named.append(var).append("=").append(*value != '\0' ? value : "\"\"");
+  }
+  return named;
+}
+
+void say_no_display(const std::string& why) {
+  std::fprintf(stderr, "gulpniks: cannot open the display (%s): %s\n", display_named().c_str(),
+               why.c_str());
+}
+
 bool invisible_driver() {
   if (std::getenv("SDL_VIDEODRIVER") != nullptr) return false;
   const char* d = SDL_GetCurrentVideoDriver();
@@ -76,21 +94,21 @@ class sdl_host final : public host {
     video_.choose(opts_);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT and SIGTERM are the program's
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-      std::fprintf(stderr, "gulpniks: cannot open the display: %s\n", SDL_GetError());
+      say_no_display(SDL_GetError());
       video_.close();  // ends a question to OpenGL still running
       return false;
     }
     sdl_up_ = true;
     if (invisible_driver()) {
-      std::fprintf(stderr, "gulpniks: cannot open the display: SDL found only its \"%s\" driver\n",
-                   SDL_GetCurrentVideoDriver());
+      say_no_display(std::string("SDL found only its \"") + SDL_GetCurrentVideoDriver() +
+                     "\" driver");
       video_.close();
       SDL_Quit();
       sdl_up_ = false;
       return false;
     }
     if (!video_.open(opts_)) {
-      std::fprintf(stderr, "gulpniks: cannot open the display: %s\n", video_.error().c_str());
+      say_no_display(video_.error());
       SDL_Quit();
       sdl_up_ = false;
       return false;
@@ -111,8 +129,8 @@ class sdl_host final : public host {
     SDL_Quit();
     sdl_up_ = false;
     if (opts_.stats) {
-      std::printf("gulpniks: %s\n%s", video_.description().c_str(), pacer_.report().c_str());
-      std::fflush(stdout);
+      std::fprintf(stderr, "gulpniks: %s\n%s", video_.description().c_str(),
+                   pacer_.report().c_str());
     }
   }
 

@@ -20,8 +20,7 @@ void save_screenshot(const uint8_t* frame) {
     if (std::filesystem::exists(name, ec) || ec) continue;
     if (write_frame_png(name, frame)) {
       ++next_number;
-      std::printf("%s\n", name);
-      std::fflush(stdout);
+      std::fprintf(stderr, "gulpniks: screenshot %s\n", name);
     } else {
       // Not taken: the same name is tried again next time.
       std::fprintf(stderr, "gulpniks: cannot write the screenshot %s\n", name);

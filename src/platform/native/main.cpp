@@ -13,13 +13,15 @@
 #include "data_folder.h"
 #include "platform/headless/script.h"
 #include "platform/hosts.h"
+#include "platform/platform.h"
 #include "platform/recorder.h"
 #include "platform/replay_host.h"
+#include "recording_file.h"
 #include "shell/shell.h"
 
 static const char usage_text[] =
     "Usage: gulpniks [options]\n"
-    "  --headless          run without a window on a virtual clock\n"
+    "  --headless          run without a window on a virtual clock (needs --script)\n"
     "  --script FILE       headless: the keys and checks to play (see README)\n"
     "  --seed N            seed the random generator with N (0 to 4294967295)\n"
     "                      instead of the clock (or the script's seed)\n"
@@ -34,7 +36,7 @@ static const char usage_text[] =
     "                      integer: whole multiples only, 5 across by 6 down (4:3)\n"
     "                      from 1600 x 1200 up, square pixels (16:10) below\n"
     "  --renderer MODE     auto (default), software or accelerated\n"
-    "  --stats             print frame pacing figures at exit\n"
+    "  --stats             print frame pacing figures at exit (on standard error)\n"
     "  --scores FILE       the score file (default hiscores.dat in the current folder)\n"
     "  --no-focus-pause    play on while the window is minimised or not focused\n"
     "  --data-folder       run in the player's data folder ($XDG_DATA_HOME/gulpniks,\n"
@@ -43,9 +45,14 @@ static const char usage_text[] =
     "                      screenshots and relative paths of options go there\n"
     "  -h, --help          print this help\n"
     "  --version           print the version\n"
+    "A value follows its option as the next word or after \"=\" (--seed=5). No\n"
+    "value begins with \"-\" but \"-\" itself: give a file named -x as ./-x.\n"
+    "Standard output carries only the state lines of a script (JSON); all else\n"
+    "the program says goes to standard error, --help and --version excepted.\n"
     "Exit status: 0 after a normal quit; 1 when the display cannot open, the\n"
-    "data folder cannot be made, the scores cannot be saved or a screenshot of\n"
-    "a script cannot be written; 2 for a bad command line or script.\n";
+    "data folder cannot be made, the scores cannot be saved, or a screenshot of\n"
+    "a script or the --record file cannot be written; 2 for a bad command line\n"
+    "or script.\n";
 
 static bool parse_number(const char* text, long lo, long hi, long* out) {
   char* end = nullptr;
@@ -71,6 +78,17 @@ static bool same_file(const std::string& a, const std::string& b) {
 static int bad_usage(const char* what) {
   std::fprintf(stderr, "gulpniks: %s (try --help)\n", what);
   return 2;
+}
+
+// Passes a piece of the recording on to its file, which goes live once the
+// window is open; a run that stops before then has recorded nothing.
+static bool keep_recording(recording_file* file, const std::string& name, const std::string& text) {
+  bool ok = true;
+  if (!file->live() && plat_display_opened()) ok = file->go_live();
+  if (ok && file->write(text)) return true;
+  std::fprintf(stderr, "gulpniks: cannot write the recording %s: %s\n", name.c_str(),
+               std::strerror(errno));
+  return false;
 }
 
 // Standard input, output and error that the program was started without
@@ -126,9 +144,20 @@ int main(int argc, char** argv) {
   bool data_folder = false;
   opterr = 0;
   int c;
+  int index = -1;
   long n;
   keep_standard_files();
-  while ((c = getopt_long(argc, argv, ":h", longopts, nullptr)) != -1) {
+  while ((c = getopt_long(argc, argv, ":h", longopts, &index)) != -1) {
+    // A forgotten value would take the next option as the value instead
+    // (--record --fullscreen): no value begins with "-" but "-" itself.
+    // An option that takes a value always has one here (else c is ':').
+    if (c != ':' && c != '?' && index >= 0 && longopts[index].has_arg == required_argument &&
+        optarg[0] == '-' && optarg[1] != '\0') {
+      std::string msg = std::string("missing value for --") + longopts[index].name + ": " + optarg +
+                        " begins with \"-\"";
+      return bad_usage(msg.c_str());
+    }
+    index = -1;
     switch (c) {
       case o_headless:
         opts.headless = true;
@@ -216,6 +245,7 @@ int main(int argc, char** argv) {
     return bad_usage("--record and --replay are for the window, not --headless");
   if (!opts.record.empty() && !opts.replay.empty())
     return bad_usage("--record and --replay do not go together");
+  if (opts.headless && opts.script.empty()) return bad_usage("--headless needs --script");
 
   if (data_folder) {
     std::string why;
@@ -232,7 +262,7 @@ int main(int argc, char** argv) {
   plat_set_score_path(opts.scores);
   std::unique_ptr<host> h;
   int64_t script_clock = 0;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> recording(nullptr, std::fclose);
+  recording_file recording;
   if (opts.headless) {
     h = make_headless_host(opts);
   } else if (!opts.replay.empty()) {
@@ -247,28 +277,25 @@ int main(int argc, char** argv) {
   }
   if (!h) return 2;
   if (!opts.record.empty()) {
-    recording.reset(std::fopen(opts.record.c_str(), "w"));
-    if (!recording) {
+    if (!recording.open(opts.record)) {
       std::fprintf(stderr, "gulpniks: cannot write the recording %s: %s\n", opts.record.c_str(),
                    std::strerror(errno));
       return 1;
     }
     // The clock's seed is fixed now, so that the recording can name it.
     plat_set_seed(plat_seed());
-    std::FILE* f = recording.get();
-    const std::string& name = opts.record;
-    h = make_recording_host(std::move(h), plat_seed(), [f, &name](const std::string& text) {
-      if (std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0)
-        return true;
-      std::fprintf(stderr, "gulpniks: cannot write the recording %s: %s\n", name.c_str(),
-                   std::strerror(errno));
-      return false;
-    });
+    h = make_recording_host(std::move(h), plat_seed(),
+                            [&recording, &opts](const std::string& text) {
+                              return keep_recording(&recording, opts.record, text);
+                            });
   }
   plat_use_host(h.get());
   plat_install_signal_handlers();
   int status = gulp_main();
   int host_status = h->finish();
+  if (!opts.record.empty() && plat_display_opened() && !recording.live() &&
+      !keep_recording(&recording, opts.record, ""))
+    host_status = 1;
   if (status == 0) status = host_status;
   plat_use_host(nullptr);
   return status;
