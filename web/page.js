@@ -1,6 +1,7 @@
 // The page around the game: the canvas, keys, touch buttons, fullscreen,
-// the Hall of Fame in localStorage, the test mode and the quit screen. The
-// program (gulpniks.js) calls in through the object Gulp.
+// the Hall of Fame in localStorage, the pause while the page is hidden, the
+// test mode and the quit screen. The program (gulpniks.js) calls in through
+// the object Gulp.
 'use strict';
 (function () {
   var params = new URLSearchParams(location.search);
@@ -69,9 +70,12 @@
   var scoreFileSize = 1740;
 
   var keys = [];
+  var heldMakes = {};  // make codes of the keyboard's keys held in the game
   var pendingWake = null, wakeTimer = 0;
   var running = false;
   var storageWarned = false;
+  var storeAsked = false, stateAsked = false;
+  var stateWaiters = [];
   var stderrLines = [];
   var pacing = params.has('stats') ? [] : null;
 
@@ -127,6 +131,13 @@
     keys.push(make | (pressed ? 256 : 0) | ((ch + 2) << 9));
     if (pendingWake) wake();
   }
+  // The game stores the Hall of Fame at its next chance (at once unless a
+  // name is being typed): the program runs inside wake() until it waits again.
+  function askStore() {
+    if (!running || testMode) return;
+    storeAsked = true;
+    wake();
+  }
 
   // ---- Storage of the Hall of Fame: its bytes as base64 under one key. ----
   function warnStorage(what, err) {
@@ -157,6 +168,7 @@
       text = window.localStorage.getItem(scoreKey);
     } catch (err) {
       warnStorage('the browser storage is unavailable', err);
+      showStoreFailed(true);
       return undefined;
     }
     if (text === null) return null;
@@ -167,15 +179,24 @@
       return null;
     }
   }
+  // The bytes of the last store that failed, kept for Download scores until
+  // a store succeeds.
+  var unstored = null;
   function saveStored(bytes) {
     try {
       window.localStorage.setItem(scoreKey, toBase64(bytes));
-      return true;
     } catch (err) {
       warnStorage('the Hall of Fame cannot be saved in the browser storage', err);
+      unstored = bytes;
+      showStoreFailed(true);
       return false;
     }
+    unstored = null;
+    showStoreFailed(false);
+    return true;
   }
+  var storeFailedEl = document.getElementById('store-failed');
+  function showStoreFailed(on) { storeFailedEl.hidden = !on; }
 
   var Gulp = window.Gulp = {
     quitAsked: false,
@@ -210,7 +231,29 @@
       keptReleases.splice(0).forEach(function (f) { f(); });
     },
     nextKey: function () { return keys.length ? keys.shift() : -1; },
+    paused: false,
+    takeStoreAsked: function () {
+      var asked = storeAsked;
+      storeAsked = false;
+      return asked;
+    },
+    takeStateAsked: function () {
+      var asked = stateAsked;
+      stateAsked = false;
+      return asked;
+    },
+    // Test hook: the game's state as the headless host's `state` prints it.
+    stateNow: function () {
+      if (!running) return Promise.reject(new Error('the program is not running'));
+      return new Promise(function (resolve) {
+        stateWaiters.push(resolve);
+        stateAsked = true;
+        wake();
+      });
+    },
+    typing: false,
     setTyping: function (on) {
+      Gulp.typing = on;
       typing.inputMode = on ? 'text' : 'none';
       document.getElementById('key-type').hidden = !on;
       if (!on && document.activeElement === typing) {
@@ -219,9 +262,17 @@
       }
     },
     record: function (text) { Gulp.recording += text; },
-    state: function (line) { window.gulpniksStates.push(line); },
+    state: function (line) {
+      if (stateWaiters.length) stateWaiters.shift()(line);
+      else window.gulpniksStates.push(line);
+    },
     shot: function (file, png) { window.gulpniksShots[file] = toBase64(png); },
-    loadScores: loadStored,
+    // Storage that cannot be used holds nothing: the game then saves as
+    // usual, and each failed store is shown.
+    loadScores: function () {
+      var bytes = loadStored();
+      return bytes === undefined ? null : bytes;
+    },
     saveScores: saveStored,
     done: function (status) {
       running = false;
@@ -283,7 +334,19 @@
     return -1;
   }
   function onKey(e, pressed) {
-    if (testMode || !running || !gameFocused()) return;
+    if (testMode || !running) return;
+    if (Gulp.paused) {
+      if (pressed) swallowedCodes[e.code] = true;
+      e.preventDefault();
+      if (pressed && !e.repeat) playOn();
+      return;
+    }
+    if (!pressed && swallowedCodes[e.code]) {
+      delete swallowedCodes[e.code];
+      e.preventDefault();
+      return;
+    }
+    if (!gameFocused()) return;
     // Text that an input method composes comes through the field's input.
     if (e.isComposing || e.keyCode === 229 || e.key === 'Unidentified' || e.key === 'Process')
       return;
@@ -302,6 +365,8 @@
     var ch = pressed ? charOf(e) : -1;
     if (make === 0 && ch < 0) return;
     if (!e.ctrlKey && !e.metaKey && !browserCodes[e.code]) e.preventDefault();
+    if (pressed) heldMakes[make] = true;
+    else delete heldMakes[make];
     push(make, pressed, ch);
   }
   window.addEventListener('keydown', function (e) { onKey(e, true); });
@@ -335,6 +400,8 @@
 
   // ---- Touch buttons. ----
   var touchShown = false;
+  var touchReleases = [];  // each lets go of its button if it is held
+  function releaseTouchKeys() { touchReleases.forEach(function (f) { f(); }); }
   function showTouch() {
     if (touchShown) return;
     touchShown = true;
@@ -398,6 +465,7 @@
       push(k[0], false, -1);
     }
     keptFlushes.push(flushKept);
+    touchReleases.push(function () { release(); });
     function release() {
       if (held === null) return;
       clearTimeout(timer);
@@ -462,23 +530,80 @@
     focusGame();
   });
 
-  // ---- Leaving the page closes the program, which saves the scores. ----
+  function releasePads() {}
+
   function askQuit() {
     if (!running || Gulp.quitAsked) return;
     Gulp.quitAsked = true;
     wake();  // the program runs on to its end now, before the page goes
   }
+
+  // ---- Hidden, the game stands still; it plays on at a key or a tap. ----
+  // The page may be ended unseen while hidden: the Hall of Fame is stored
+  // at once. The keys held then are let go, as another window taking the
+  // keyboard would. Shown again, the frame is as it was and a line over it
+  // says how to play on; that key or tap does nothing else.
+  var pauseEl = document.getElementById('paused');
+  var pageHidden = false;
+  var pausedFrame = null;
+  var swallowedCodes = {};  // keys whose press ended the pause
+  var swallowClickUntil = 0;
+  function standStill() {
+    if (!running || testMode || pageHidden) return;
+    pageHidden = true;
+    if (!Gulp.paused) {
+      Gulp.paused = true;
+      pausedFrame = ctx.getImageData(0, 0, 320, 200);
+      Object.keys(heldMakes).forEach(function (make) { push(+make, false, -1); });
+      heldMakes = {};
+      releaseTouchKeys();
+      releasePads();
+    }
+    pauseEl.hidden = false;
+    askStore();
+  }
+  function comeBack() {
+    if (!pageHidden || document.visibilityState === 'hidden') return;
+    pageHidden = false;
+    // A browser may have dropped the canvas's pixels meanwhile.
+    if (pausedFrame) ctx.putImageData(pausedFrame, 0, 0);
+  }
+  function playOn() {
+    if (!Gulp.paused || pageHidden) return;
+    Gulp.paused = false;
+    pausedFrame = null;
+    pauseEl.hidden = true;
+    wake();
+  }
   if (!testMode) {
-    window.addEventListener('pagehide', askQuit);
     document.addEventListener('visibilitychange', function () {
-      if (document.visibilityState === 'hidden') askQuit();
+      if (document.visibilityState === 'hidden') standStill();
+      else comeBack();
     });
+    window.addEventListener('pagehide', standStill);
+    window.addEventListener('pageshow', function (e) { if (e.persisted) comeBack(); });
+    document.addEventListener('freeze', standStill);
+    document.addEventListener('resume', comeBack);
+    window.addEventListener('pointerdown', function (e) {
+      if (!Gulp.paused) return;
+      e.preventDefault();
+      e.stopPropagation();
+      swallowClickUntil = performance.now() + 1000;
+      playOn();
+    }, true);
+    window.addEventListener('click', function (e) {
+      if (performance.now() >= swallowClickUntil) return;
+      swallowClickUntil = 0;
+      e.preventDefault();
+      e.stopPropagation();
+    }, true);
   }
 
   // ---- Moving hiscores.dat between the desktop and the browser. ----
-  document.getElementById('download').addEventListener('click', function () {
+  function downloadScores() {
     focusGame();
-    var bytes = loadStored();
+    askStore();  // what the game has now, stored or kept as unstored
+    var bytes = unstored || loadStored();
     if (!bytes) {
       alert(bytes === null ? 'No Hall of Fame has been saved in this browser yet.'
                            : 'This browser cannot keep the Hall of Fame.');
@@ -491,7 +616,9 @@
     a.click();
     a.remove();
     setTimeout(function () { URL.revokeObjectURL(a.href); }, 10000);
-  });
+  }
+  document.getElementById('download').addEventListener('click', downloadScores);
+  document.getElementById('store-failed-download').addEventListener('click', downloadScores);
   document.getElementById('download-recording').addEventListener('click', function () {
     focusGame();
     if (!Gulp.recording) {

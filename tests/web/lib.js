@@ -230,3 +230,98 @@ export async function waitForFrame(page, ref, region, what, timeout = 10000) {
       `(${d.x}, ${d.y}): rgb ${d.got} where the native frame has ${d.want} (frames in ${dir})`,
   );
 }
+
+// Makes the page hidden or visible again as switching tabs would: headless
+// Chromium never hides a page itself.
+export async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+// The game's state now, parsed (the page's state hook).
+export async function stateNow(page) {
+  return JSON.parse(await page.evaluate(() => window.Gulp.stateNow()));
+}
+
+// The canvas's own pixels, whatever the page shows over them.
+export function canvasPixels(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return c.toDataURL('image/png');
+  });
+}
+
+export const scoreKey = 'gulpniks.hiscores';
+
+// A score file of 60 records: name(game, rank) and score(game, rank).
+export function scoreFile(name, score) {
+  const file = Buffer.alloc(1740);
+  for (let g = 1; g <= 6; ++g)
+    for (let r = 1; r <= 10; ++r) {
+      const at = ((g - 1) * 10 + (r - 1)) * 29;
+      file.write(name(g, r), at, 'latin1');
+      file.writeInt32LE(score(g, r), at + 25);
+    }
+  return file;
+}
+
+// The names of game 1's table in a score file.
+export function tableNames(file, game = 1) {
+  const names = [];
+  for (let r = 0; r < 10; ++r) {
+    const at = ((game - 1) * 10 + r) * 29;
+    names.push(file.subarray(at, at + 25).toString('latin1').replace(/\0.*$/s, ''));
+  }
+  return names;
+}
+
+// The Hall of Fame bytes the page has stored (null when none).
+export async function storedScores(page) {
+  const text = await page.evaluate((k) => localStorage.getItem(k), scoreKey);
+  return text === null ? null : Buffer.from(text, 'base64');
+}
+
+// A key held long enough for the game's frames to see both of its events
+// (code: a KeyboardEvent.code name).
+export async function pressCode(page, code) {
+  await page.keyboard.down(code);
+  await page.waitForTimeout(60);
+  await page.keyboard.up(code);
+  await page.waitForTimeout(60);
+}
+
+// Polls the game's state until test(state) holds.
+export async function waitForState(page, test, what, timeout = 10000) {
+  const end = Date.now() + timeout;
+  let s;
+  for (;;) {
+    s = await stateNow(page);
+    if (test(s)) return s;
+    if (Date.now() > end) throw new Error(`${what}: not reached within ${timeout} ms (screen ${s.screen})`);
+    await page.waitForTimeout(50);
+  }
+}
+
+// A table every score enters (all below 0), stored before the page loads
+// unless the context has stored one already.
+export const lowTable = scoreFile((g, r) => `Low ${r}`, (g, r) => -r);
+export const storeLowTable = `if (localStorage.getItem('${scoreKey}') === null)
+  localStorage.setItem('${scoreKey}', '${lowTable.toString('base64')}');`;
+
+// From the main menu into Multiples, out again at once with Yes: with the
+// low table stored, the name entry.
+export async function toNameEntry(page) {
+  await waitForState(page, (s) => s.screen === 0 && s.frame > 3, 'the main menu');
+  await pressCode(page, 'Enter');
+  await pressCode(page, 'Enter');
+  await waitForState(page, (s) => s.screen === 1, 'the game');
+  await pressCode(page, 'Escape');
+  await page.waitForTimeout(200);
+  await pressCode(page, 'ArrowLeft');
+  await pressCode(page, 'Enter');
+  await page.waitForFunction(() => window.Gulp.typing === true);
+  await page.waitForTimeout(400); // the box's pause before it reads keys
+}
