@@ -298,7 +298,34 @@
     if ((sh - h) % 2) h -= 1;
     canvas.style.width = w + 'px';
     canvas.style.height = h + 'px';
+    foldBar();
   }
+  // The bar folds behind its Menu button where its buttons do not fit on
+  // one line.
+  var barEl = document.getElementById('bar');
+  var menuButton = document.getElementById('menu');
+  function foldBar() {
+    barEl.classList.remove('folded');
+    menuButton.hidden = true;
+    var fold = barEl.scrollWidth > barEl.clientWidth;
+    barEl.classList.toggle('folded', fold);
+    menuButton.hidden = !fold;
+    if (!fold) closeMenu();
+  }
+  function closeMenu() {
+    barEl.classList.remove('open');
+    menuButton.setAttribute('aria-expanded', 'false');
+  }
+  menuButton.addEventListener('click', function () {
+    var open = !barEl.classList.contains('open');
+    barEl.classList.toggle('open', open);
+    menuButton.setAttribute('aria-expanded', String(open));
+    if (!open) focusGame();
+  });
+  // A choice from the menu closes it.
+  document.getElementById('bar-items').addEventListener('click', closeMenu);
+  // The session's recording is a tool for whoever looks after the game.
+  if (params.has('tools')) document.getElementById('download-recording').hidden = false;
   if (window.ResizeObserver) new ResizeObserver(fit).observe(screenEl);
   window.addEventListener('resize', fit);
   window.addEventListener('orientationchange', fit);

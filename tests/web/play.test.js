@@ -162,7 +162,7 @@ test('played with the keyboard: a game, a name, the Hall of Fame, kept over a re
 
 test('Download recording gives a script that replays natively to the same game', async () => {
   await withPage(browser, { acceptDownloads: true }, async (page) => {
-    await page.goto(`${server.url}/?seed=${SEED}`);
+    await page.goto(`${server.url}/?seed=${SEED}&tools`);
     await playFirstEat(page, press);
     const [download] = await Promise.all([
       page.waitForEvent('download'),
