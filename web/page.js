@@ -341,6 +341,12 @@
   document.addEventListener('pointerdown', function (e) {
     if (!e.target.closest('button, input')) focusGame();
   });
+  // The page's own controls give the keys back once used: a dialog, a
+  // download or a file chooser may have taken the focus meanwhile.
+  window.addEventListener('focus', function () {
+    var a = document.activeElement;
+    if (a && a.closest && a.closest('#bar, #store-failed')) focusGame();
+  });
 
   // ---- Keys. ----
   var heldShortcuts = {};
@@ -661,7 +667,12 @@
     setTimeout(function () { URL.revokeObjectURL(a.href); }, 10000);
   });
   var loadFile = document.getElementById('load-file');
-  document.getElementById('load').addEventListener('click', function () { loadFile.click(); });
+  document.getElementById('load').addEventListener('click', function () {
+    loadFile.click();
+    // The keys go to the game once the chooser closes, chosen or cancelled.
+    focusGame();
+  });
+  loadFile.addEventListener('cancel', focusGame);
   loadFile.addEventListener('change', function () {
     var f = loadFile.files[0];
     loadFile.value = '';

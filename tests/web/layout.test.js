@@ -1,11 +1,12 @@
 // The page's layout on screens from a small phone to a large monitor,
 // upright and turned: nothing outside the viewport, the picture across the
 // width of an upright phone with the keys below it, the bar on one line or
-// behind its Menu button, and the recording only with ?tools.
+// behind its Menu button, and the recording only with ?tools; and the keys
+// back with the game after the bar's controls.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { launch, serve, withPage } from './lib.js';
+import { launch, pressCode, serve, waitForState, withPage } from './lib.js';
 
 let server;
 let browser;
@@ -88,5 +89,26 @@ test('touch: nothing outside the viewport, keys below an upright picture', async
   await withPage(browser, { hasTouch: true, isMobile: true, viewport: { width: 360, height: 740 } }, async (page) => {
     await page.goto(`${server.url}/`);
     await checkAll(page, true);
+  });
+});
+
+test('after a cancelled file chooser and Fullscreen the keys go to the game', async () => {
+  await withPage(browser, {}, async (page) => {
+    await page.goto(`${server.url}/`);
+    await waitForState(page, (s) => s.screen === 0 && s.frame > 3, 'the main menu');
+    let choosers = 0;
+    page.on('filechooser', () => ++choosers);
+    await page.getByRole('button', { name: 'Load scores', exact: true }).click();
+    await page.waitForTimeout(200);
+    assert.equal(choosers, 1);
+    // Cancelled: no file comes. Space and Enter must not open it again.
+    await pressCode(page, 'Space');
+    await pressCode(page, 'ArrowDown');
+    await page.waitForTimeout(200);
+    assert.equal(choosers, 1, 'the chooser was not opened again');
+    await waitForState(page, (s) => s.menu_cursor === 1, 'the highlight moved by the keys', 2000);
+    await page.getByRole('button', { name: 'Fullscreen', exact: true }).click();
+    await pressCode(page, 'ArrowDown');
+    await waitForState(page, (s) => s.menu_cursor === 2, 'the highlight moved after Fullscreen', 2000);
   });
 });
