@@ -254,6 +254,7 @@
     typing: false,
     setTyping: function (on) {
       Gulp.typing = on;
+      if (on) startName();
       typing.inputMode = on ? 'text' : 'none';
       document.getElementById('key-type').hidden = !on;
       if (!on && document.activeElement === typing) {
@@ -397,6 +398,10 @@
     var make = makeCodes[e.code] || 0;
     var ch = pressed ? charOf(e) : -1;
     if (make === 0 && ch < 0) return;
+    // In a name entry the field takes text and Backspace (see nameChanged).
+    if (Gulp.typing && document.activeElement === typing && !e.ctrlKey && !e.metaKey &&
+        !e.altKey && (pressed ? ch === 8 || ch >= 32 : make === 14 || charOf(e) >= 32))
+      return;
     if (!e.ctrlKey && !e.metaKey && !browserCodes[e.code]) e.preventDefault();
     if (pressed) heldMakes[make] = true;
     else delete heldMakes[make];
@@ -405,31 +410,66 @@
   window.addEventListener('keydown', function (e) { onKey(e, true); });
   window.addEventListener('keyup', function (e) { onKey(e, false); });
 
-  // An on-screen keyboard types into the field: what changed in it since the
-  // last input becomes Backspaces and characters. A space stays in it, so
-  // that Backspace always has something to delete.
-  var sentinel = ' ';
-  var lastText = sentinel;
-  typing.addEventListener('input', function () {
-    var now = typing.value;
-    if (running && !testMode) {
-      var same = 0;
-      while (same < lastText.length && same < now.length && lastText[same] === now[same]) ++same;
-      for (var i = same; i < lastText.length; ++i) push(14, true, 8);
-      for (var j = same; j < now.length; ++j) {
-        var c = now.charCodeAt(j);
-        if (c >= 32 && c <= 126) push(0, true, c);
-      }
+  // During a name entry the typed text goes through the field, from any
+  // keyboard (on-screen ones compose words, replace them with corrections,
+  // delete in the field): the field holds the name as the game has it, and
+  // each change to it becomes the Backspaces and characters that make the
+  // game's name the field's. What the game would refuse (characters outside
+  // space to z, a fourteenth) is taken out of the field again.
+  var nameMax = 13;
+  var gameName = '';
+  function asGameName(text) {
+    var out = '';
+    for (var i = 0; i < text.length && out.length < nameMax; ++i) {
+      var c = text.charCodeAt(i);
+      if (c >= 32 && c <= 122) out += text[i];
     }
-    lastText = now;
-    if (now === '' || now.length > 64) resetTyping();
-  });
-  typing.addEventListener('compositionend', resetTyping);
-  typing.addEventListener('blur', resetTyping);
-  function resetTyping() {
-    typing.value = sentinel;
-    lastText = sentinel;
+    return out;
   }
+  function startName() {
+    gameName = '';
+    typing.value = '';
+  }
+  function nameChanged() {
+    if (!running || testMode || !Gulp.typing) return;
+    var now = asGameName(typing.value);
+    var same = 0;
+    while (same < gameName.length && same < now.length && gameName[same] === now[same]) ++same;
+    for (var i = same; i < gameName.length; ++i) push(14, true, 8);
+    for (var j = same; j < now.length; ++j) push(0, true, now.charCodeAt(j));
+    gameName = now;
+  }
+  function matchField() {
+    if (Gulp.typing && typing.value !== gameName) {
+      typing.value = gameName;
+      typing.setSelectionRange(gameName.length, gameName.length);
+    }
+  }
+  typing.addEventListener('input', function (e) {
+    nameChanged();
+    if (!e.isComposing) matchField();
+  });
+  typing.addEventListener('compositionend', function () {
+    nameChanged();
+    matchField();
+  });
+  // The on-screen keyboard's Enter where it sends no key of its own.
+  document.getElementById('typing-form').addEventListener('submit', function (e) {
+    e.preventDefault();
+    if (Gulp.typing && running && !testMode) push(28, true, 13);
+  });
+  function openKeyboard() {
+    typing.blur();
+    typing.focus({ preventScroll: true });
+  }
+  // A tap on the picture's name box opens the keyboard too.
+  var nameBox = { x0: 4, y0: 65, x1: 316, y1: 128 };
+  canvas.addEventListener('click', function (e) {
+    if (!Gulp.typing) return;
+    var r = canvas.getBoundingClientRect();
+    var x = (e.clientX - r.left) * 320 / r.width, y = (e.clientY - r.top) * 200 / r.height;
+    if (x >= nameBox.x0 && x <= nameBox.x1 && y >= nameBox.y0 && y <= nameBox.y1) openKeyboard();
+  });
 
   // ---- Touch buttons. ----
   var touchShown = false;
@@ -452,10 +492,7 @@
     var name = b.dataset.key;
     if (name === 'type') {
       // Opens the on-screen keyboard for the name (a tap may do that).
-      b.addEventListener('click', function () {
-        typing.blur();
-        typing.focus({ preventScroll: true });
-      });
+      b.addEventListener('click', openKeyboard);
       return;
     }
     var k = touchKeys[name];

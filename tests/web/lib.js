@@ -296,11 +296,12 @@ export async function pressCode(page, code) {
 // Polls the game's state until test(state) holds.
 export async function waitForState(page, test, what, timeout = 10000) {
   const end = Date.now() + timeout;
-  let s;
+  let s = null;
   for (;;) {
-    s = await stateNow(page);
-    if (test(s)) return s;
-    if (Date.now() > end) throw new Error(`${what}: not reached within ${timeout} ms (screen ${s.screen})`);
+    // Before the program has started there is no state yet.
+    s = await stateNow(page).catch(() => null);
+    if (s && test(s)) return s;
+    if (Date.now() > end) throw new Error(`${what}: not reached within ${timeout} ms (screen ${s?.screen})`);
     await page.waitForTimeout(50);
   }
 }
