@@ -730,7 +730,11 @@
 
   // ---- Offline: the service worker keeps the page's files. ----
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('sw.js').catch(function (err) {
+    // The worker is checked for a new build on every load, never from the
+    // HTTP cache; a new one takes over, so that the next load is the new build.
+    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then(function (reg) {
+      return reg.update();
+    }).catch(function (err) {
       console.warn('Gulpniks: no offline copy (' + err + ')');
     });
   }

@@ -39,13 +39,16 @@ const types = {
 
 // A plain static file server on 127.0.0.1 and a free port, as a teacher's
 // web server would be: `/` is the page's folder, each extra prefix another folder.
-export async function serve(mounts = {}) {
+// With lastModified it sends Last-Modified as Python's http.server does, and
+// no Cache-Control either, so that browsers may keep files by heuristics;
+// root (a function) names the page's folder at each request.
+export async function serve(mounts = {}, { root: pageRoot = () => webRoot, lastModified = false } = {}) {
   if (!existsSync(join(webRoot, 'index.html')))
     throw new Error(`${webRoot}/index.html is missing: build the page with scripts/web.sh`);
-  const roots = Object.entries({ ...mounts, '/': webRoot }).sort((a, b) => b[0].length - a[0].length);
+  const routes = () => Object.entries({ ...mounts, '/': pageRoot() }).sort((a, b) => b[0].length - a[0].length);
   const server = createServer((req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const [prefix, root] = roots.find(([p]) => path.startsWith(p));
+    const [prefix, root] = routes().find(([p]) => path.startsWith(p));
     let file = normalize(join(root, path.slice(prefix.length)));
     if (file !== root && !file.startsWith(root + sep)) file = null;
     else if (existsSync(file) && statSync(file).isDirectory()) file = join(file, 'index.html');
@@ -53,7 +56,9 @@ export async function serve(mounts = {}) {
       res.writeHead(404).end('not found');
       return;
     }
-    res.writeHead(200, { 'content-type': types[extname(file)] ?? 'application/octet-stream' });
+    const headers = { 'content-type': types[extname(file)] ?? 'application/octet-stream' };
+    if (lastModified) headers['last-modified'] = statSync(file).mtime.toUTCString();
+    res.writeHead(200, headers);
     createReadStream(file).pipe(res);
   });
   await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
