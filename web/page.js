@@ -600,7 +600,97 @@
     focusGame();
   });
 
-  function releasePads() {}
+  // ---- Gamepads, as on the desktop: d-pad and left stick, A Space, B and
+  // Back Esc, Start Enter; a key is made when the first control takes it and
+  // broken when the last lets it go; the direction pressed last repeats. ----
+  var padKeys = { up: [72, -1], down: [80, -1], left: [75, -1], right: [77, -1],
+                  space: [57, 32], enter: [28, 13], esc: [1, 27] };
+  // Buttons of the standard mapping.
+  var padButtons = { 0: 'space', 1: 'esc', 8: 'esc', 9: 'enter', 12: 'up', 13: 'down',
+                     14: 'left', 15: 'right' };
+  // The stick's thresholds, as fractions of full travel.
+  var stickEngage = 16000 / 32767, stickLetGo = 11000 / 32767, stickTurn = 4000 / 32767;
+  var padPollMs = 16;
+  var pads = {};  // by index: the controls held ({ name: key }) and the stick's direction
+  var padHolds = {};  // controls holding each key
+  var padRepeat = null, padRepeatAt = 0, padTimer = 0;
+  function isDirection(k) { return k === 'up' || k === 'down' || k === 'left' || k === 'right'; }
+  function padHold(pad, control, k) {
+    if (pad.held[control]) return;
+    pad.held[control] = k;
+    padHolds[k] = (padHolds[k] || 0) + 1;
+    if (padHolds[k] > 1) return;
+    push(padKeys[k][0], true, padKeys[k][1]);
+    padRepeat = isDirection(k) ? k : null;
+    padRepeatAt = performance.now() + repeatDelayMs;
+  }
+  function padLetGo(pad, control) {
+    var k = pad.held[control];
+    if (!k) return;
+    delete pad.held[control];
+    if (--padHolds[k] > 0) return;
+    push(padKeys[k][0], false, -1);
+    if (padRepeat === k) padRepeat = null;
+  }
+  function stickDirection(was, x, y) {
+    var ax = Math.abs(x), ay = Math.abs(y);
+    if (was) {
+      var own = { up: -y, down: y, left: -x, right: x }[was];
+      var other = was === 'left' || was === 'right' ? ay : ax;
+      if (own >= stickLetGo && other <= own + stickTurn) return was;
+    }
+    if (Math.max(ax, ay) < stickEngage) return null;
+    if (ax >= ay) return x < 0 ? 'left' : 'right';
+    return y < 0 ? 'up' : 'down';
+  }
+  function padRelease(index) {
+    var pad = pads[index];
+    if (!pad) return;
+    Object.keys(pad.held).forEach(function (c) { padLetGo(pad, c); });
+    pad.dir = null;
+  }
+  function releasePads() { Object.keys(pads).forEach(padRelease); }
+  function pollPads() {
+    var list = navigator.getGamepads ? navigator.getGamepads() : [];
+    var seen = {};
+    for (var i = 0; i < list.length; ++i) {
+      var g = list[i];
+      if (!g || !g.connected) continue;
+      seen[g.index] = true;
+      var pad = pads[g.index] || (pads[g.index] = { held: {}, dir: null });
+      if (!running || testMode || Gulp.paused) continue;
+      Object.keys(padButtons).forEach(function (b) {
+        var button = g.buttons[b];
+        if (button && button.pressed) padHold(pad, 'b' + b, padButtons[b]);
+        else padLetGo(pad, 'b' + b);
+      });
+      var dir = stickDirection(pad.dir, g.axes[0] || 0, g.axes[1] || 0);
+      if (dir !== pad.dir) {
+        padLetGo(pad, 'stick');  // the old direction first: the new one is the last code
+        pad.dir = dir;
+        if (dir) padHold(pad, 'stick', dir);
+      }
+    }
+    Object.keys(pads).forEach(function (index) {
+      if (seen[index]) return;
+      padRelease(index);  // unplugged
+      delete pads[index];
+    });
+    var now = performance.now();
+    if (padRepeat && now >= padRepeatAt) {
+      push(padKeys[padRepeat][0], true, padKeys[padRepeat][1]);
+      padRepeatAt += repeatEveryMs * (1 + Math.floor((now - padRepeatAt) / repeatEveryMs));
+    }
+    if (!Object.keys(pads).length) {
+      clearInterval(padTimer);
+      padTimer = 0;
+    }
+  }
+  window.addEventListener('gamepadconnected', function () {
+    if (!padTimer) padTimer = setInterval(pollPads, padPollMs);
+    pollPads();
+  });
+  window.addEventListener('gamepaddisconnected', pollPads);
 
   function askQuit() {
     if (!running || Gulp.quitAsked) return;
