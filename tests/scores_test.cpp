@@ -129,6 +129,25 @@ TEST_F(ScoreFile, SaveAppliesThisRunsChangesToTheFileAsItIsNow) {
   }
 }
 
+TEST_F(ScoreFile, RefreshShowsWhatOthersSavedWithThisRunsChangesAndWritesNothing) {
+  dir.write("hiscores.dat", default_file_with());
+  load_scores();
+  journal_entry(1, slot("Mine").data(), 950);
+  std::string theirs = default_file_with({{2, record("Theirs", 920)}});
+  dir.write("hiscores.dat", theirs);
+  refresh_scores();
+  EXPECT_STREQ(hs_names[1][2], "Mine");
+  EXPECT_STREQ(hs_names[1][3], "Theirs");
+  EXPECT_EQ(hs_scores[1][3], 920);
+  EXPECT_EQ(dir.read("hiscores.dat"), theirs);
+
+  // A file that cannot be read now leaves the tables as they are.
+  std::filesystem::remove(path);
+  std::filesystem::create_directory(path);
+  refresh_scores();
+  EXPECT_STREQ(hs_names[1][3], "Theirs");
+}
+
 TEST_F(ScoreFile, RoundTripKeepsNamesAndScores) {
   std::string file;
   for (int i = 0; i < 60; ++i) file += record(numbered(i) + std::string("\0junk", 5), i * 7 - 100);

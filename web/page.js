@@ -1,6 +1,7 @@
 // The page around the game: the canvas, keys, touch buttons, fullscreen,
-// the Hall of Fame in localStorage, the test mode and the quit screen. The
-// program (gulpniks.js) calls in through the object Gulp.
+// the Hall of Fame in localStorage, the pause while the page is hidden, the
+// test mode and the quit screen. The program (gulpniks.js) calls in through
+// the object Gulp.
 'use strict';
 (function () {
   var params = new URLSearchParams(location.search);
@@ -69,9 +70,12 @@
   var scoreFileSize = 1740;
 
   var keys = [];
+  var heldMakes = {};  // make codes of the keyboard's keys held in the game
   var pendingWake = null, wakeTimer = 0;
   var running = false;
   var storageWarned = false;
+  var storeAsked = false, stateAsked = false;
+  var stateWaiters = [];
   var stderrLines = [];
   var pacing = params.has('stats') ? [] : null;
 
@@ -127,6 +131,13 @@
     keys.push(make | (pressed ? 256 : 0) | ((ch + 2) << 9));
     if (pendingWake) wake();
   }
+  // The game stores the Hall of Fame at its next chance (at once unless a
+  // name is being typed): the program runs inside wake() until it waits again.
+  function askStore() {
+    if (!running || testMode) return;
+    storeAsked = true;
+    wake();
+  }
 
   // ---- Storage of the Hall of Fame: its bytes as base64 under one key. ----
   function warnStorage(what, err) {
@@ -157,6 +168,7 @@
       text = window.localStorage.getItem(scoreKey);
     } catch (err) {
       warnStorage('the browser storage is unavailable', err);
+      showStoreFailed(true);
       return undefined;
     }
     if (text === null) return null;
@@ -167,15 +179,24 @@
       return null;
     }
   }
+  // The bytes of the last store that failed, kept for Download scores until
+  // a store succeeds.
+  var unstored = null;
   function saveStored(bytes) {
     try {
       window.localStorage.setItem(scoreKey, toBase64(bytes));
-      return true;
     } catch (err) {
       warnStorage('the Hall of Fame cannot be saved in the browser storage', err);
+      unstored = bytes;
+      showStoreFailed(true);
       return false;
     }
+    unstored = null;
+    showStoreFailed(false);
+    return true;
   }
+  var storeFailedEl = document.getElementById('store-failed');
+  function showStoreFailed(on) { storeFailedEl.hidden = !on; }
 
   var Gulp = window.Gulp = {
     quitAsked: false,
@@ -210,7 +231,30 @@
       keptReleases.splice(0).forEach(function (f) { f(); });
     },
     nextKey: function () { return keys.length ? keys.shift() : -1; },
+    paused: false,
+    takeStoreAsked: function () {
+      var asked = storeAsked;
+      storeAsked = false;
+      return asked;
+    },
+    takeStateAsked: function () {
+      var asked = stateAsked;
+      stateAsked = false;
+      return asked;
+    },
+    // Test hook: the game's state as the headless host's `state` prints it.
+    stateNow: function () {
+      if (!running) return Promise.reject(new Error('the program is not running'));
+      return new Promise(function (resolve) {
+        stateWaiters.push(resolve);
+        stateAsked = true;
+        wake();
+      });
+    },
+    typing: false,
     setTyping: function (on) {
+      Gulp.typing = on;
+      if (on) startName();
       typing.inputMode = on ? 'text' : 'none';
       document.getElementById('key-type').hidden = !on;
       if (!on && document.activeElement === typing) {
@@ -219,9 +263,17 @@
       }
     },
     record: function (text) { Gulp.recording += text; },
-    state: function (line) { window.gulpniksStates.push(line); },
+    state: function (line) {
+      if (stateWaiters.length) stateWaiters.shift()(line);
+      else window.gulpniksStates.push(line);
+    },
     shot: function (file, png) { window.gulpniksShots[file] = toBase64(png); },
-    loadScores: loadStored,
+    // Storage that cannot be used holds nothing: the game then saves as
+    // usual, and each failed store is shown.
+    loadScores: function () {
+      var bytes = loadStored();
+      return bytes === undefined ? null : bytes;
+    },
     saveScores: saveStored,
     done: function (status) {
       running = false;
@@ -247,7 +299,34 @@
     if ((sh - h) % 2) h -= 1;
     canvas.style.width = w + 'px';
     canvas.style.height = h + 'px';
+    foldBar();
   }
+  // The bar folds behind its Menu button where its buttons do not fit on
+  // one line.
+  var barEl = document.getElementById('bar');
+  var menuButton = document.getElementById('menu');
+  function foldBar() {
+    barEl.classList.remove('folded');
+    menuButton.hidden = true;
+    var fold = barEl.scrollWidth > barEl.clientWidth;
+    barEl.classList.toggle('folded', fold);
+    menuButton.hidden = !fold;
+    if (!fold) closeMenu();
+  }
+  function closeMenu() {
+    barEl.classList.remove('open');
+    menuButton.setAttribute('aria-expanded', 'false');
+  }
+  menuButton.addEventListener('click', function () {
+    var open = !barEl.classList.contains('open');
+    barEl.classList.toggle('open', open);
+    menuButton.setAttribute('aria-expanded', String(open));
+    if (!open) focusGame();
+  });
+  // A choice from the menu closes it.
+  document.getElementById('bar-items').addEventListener('click', closeMenu);
+  // The session's recording is a tool for whoever looks after the game.
+  if (params.has('tools')) document.getElementById('download-recording').hidden = false;
   if (window.ResizeObserver) new ResizeObserver(fit).observe(screenEl);
   window.addEventListener('resize', fit);
   window.addEventListener('orientationchange', fit);
@@ -262,6 +341,12 @@
   }
   document.addEventListener('pointerdown', function (e) {
     if (!e.target.closest('button, input')) focusGame();
+  });
+  // The page's own controls give the keys back once used: a dialog, a
+  // download or a file chooser may have taken the focus meanwhile.
+  window.addEventListener('focus', function () {
+    var a = document.activeElement;
+    if (a && a.closest && a.closest('#bar, #store-failed')) focusGame();
   });
 
   // ---- Keys. ----
@@ -283,7 +368,19 @@
     return -1;
   }
   function onKey(e, pressed) {
-    if (testMode || !running || !gameFocused()) return;
+    if (testMode || !running) return;
+    if (Gulp.paused) {
+      if (pressed) swallowedCodes[e.code] = true;
+      e.preventDefault();
+      if (pressed && !e.repeat) playOn();
+      return;
+    }
+    if (!pressed && swallowedCodes[e.code]) {
+      delete swallowedCodes[e.code];
+      e.preventDefault();
+      return;
+    }
+    if (!gameFocused()) return;
     // Text that an input method composes comes through the field's input.
     if (e.isComposing || e.keyCode === 229 || e.key === 'Unidentified' || e.key === 'Process')
       return;
@@ -301,40 +398,83 @@
     var make = makeCodes[e.code] || 0;
     var ch = pressed ? charOf(e) : -1;
     if (make === 0 && ch < 0) return;
+    // In a name entry the field takes text and Backspace (see nameChanged).
+    if (Gulp.typing && document.activeElement === typing && !e.ctrlKey && !e.metaKey &&
+        !e.altKey && (pressed ? ch === 8 || ch >= 32 : make === 14 || charOf(e) >= 32))
+      return;
     if (!e.ctrlKey && !e.metaKey && !browserCodes[e.code]) e.preventDefault();
+    if (pressed) heldMakes[make] = true;
+    else delete heldMakes[make];
     push(make, pressed, ch);
   }
   window.addEventListener('keydown', function (e) { onKey(e, true); });
   window.addEventListener('keyup', function (e) { onKey(e, false); });
 
-  // An on-screen keyboard types into the field: what changed in it since the
-  // last input becomes Backspaces and characters. A space stays in it, so
-  // that Backspace always has something to delete.
-  var sentinel = ' ';
-  var lastText = sentinel;
-  typing.addEventListener('input', function () {
-    var now = typing.value;
-    if (running && !testMode) {
-      var same = 0;
-      while (same < lastText.length && same < now.length && lastText[same] === now[same]) ++same;
-      for (var i = same; i < lastText.length; ++i) push(14, true, 8);
-      for (var j = same; j < now.length; ++j) {
-        var c = now.charCodeAt(j);
-        if (c >= 32 && c <= 126) push(0, true, c);
-      }
+  // During a name entry the typed text goes through the field, from any
+  // keyboard (on-screen ones compose words, replace them with corrections,
+  // delete in the field): the field holds the name as the game has it, and
+  // each change to it becomes the Backspaces and characters that make the
+  // game's name the field's. What the game would refuse (characters outside
+  // space to z, a fourteenth) is taken out of the field again.
+  var nameMax = 13;
+  var gameName = '';
+  function asGameName(text) {
+    var out = '';
+    for (var i = 0; i < text.length && out.length < nameMax; ++i) {
+      var c = text.charCodeAt(i);
+      if (c >= 32 && c <= 122) out += text[i];
     }
-    lastText = now;
-    if (now === '' || now.length > 64) resetTyping();
-  });
-  typing.addEventListener('compositionend', resetTyping);
-  typing.addEventListener('blur', resetTyping);
-  function resetTyping() {
-    typing.value = sentinel;
-    lastText = sentinel;
+    return out;
   }
+  function startName() {
+    gameName = '';
+    typing.value = '';
+  }
+  function nameChanged() {
+    if (!running || testMode || !Gulp.typing) return;
+    var now = asGameName(typing.value);
+    var same = 0;
+    while (same < gameName.length && same < now.length && gameName[same] === now[same]) ++same;
+    for (var i = same; i < gameName.length; ++i) push(14, true, 8);
+    for (var j = same; j < now.length; ++j) push(0, true, now.charCodeAt(j));
+    gameName = now;
+  }
+  function matchField() {
+    if (Gulp.typing && typing.value !== gameName) {
+      typing.value = gameName;
+      typing.setSelectionRange(gameName.length, gameName.length);
+    }
+  }
+  typing.addEventListener('input', function (e) {
+    nameChanged();
+    if (!e.isComposing) matchField();
+  });
+  typing.addEventListener('compositionend', function () {
+    nameChanged();
+    matchField();
+  });
+  // The on-screen keyboard's Enter where it sends no key of its own.
+  document.getElementById('typing-form').addEventListener('submit', function (e) {
+    e.preventDefault();
+    if (Gulp.typing && running && !testMode) push(28, true, 13);
+  });
+  function openKeyboard() {
+    typing.blur();
+    typing.focus({ preventScroll: true });
+  }
+  // A tap on the picture's name box opens the keyboard too.
+  var nameBox = { x0: 4, y0: 65, x1: 316, y1: 128 };
+  canvas.addEventListener('click', function (e) {
+    if (!Gulp.typing) return;
+    var r = canvas.getBoundingClientRect();
+    var x = (e.clientX - r.left) * 320 / r.width, y = (e.clientY - r.top) * 200 / r.height;
+    if (x >= nameBox.x0 && x <= nameBox.x1 && y >= nameBox.y0 && y <= nameBox.y1) openKeyboard();
+  });
 
   // ---- Touch buttons. ----
   var touchShown = false;
+  var touchReleases = [];  // each lets go of its button if it is held
+  function releaseTouchKeys() { touchReleases.forEach(function (f) { f(); }); }
   function showTouch() {
     if (touchShown) return;
     touchShown = true;
@@ -352,10 +492,7 @@
     var name = b.dataset.key;
     if (name === 'type') {
       // Opens the on-screen keyboard for the name (a tap may do that).
-      b.addEventListener('click', function () {
-        typing.blur();
-        typing.focus({ preventScroll: true });
-      });
+      b.addEventListener('click', openKeyboard);
       return;
     }
     var k = touchKeys[name];
@@ -398,6 +535,7 @@
       push(k[0], false, -1);
     }
     keptFlushes.push(flushKept);
+    touchReleases.push(function () { release(); });
     function release() {
       if (held === null) return;
       clearTimeout(timer);
@@ -462,23 +600,170 @@
     focusGame();
   });
 
-  // ---- Leaving the page closes the program, which saves the scores. ----
+  // ---- Gamepads, as on the desktop: d-pad and left stick, A Space, B and
+  // Back Esc, Start Enter; a key is made when the first control takes it and
+  // broken when the last lets it go; the direction pressed last repeats. ----
+  var padKeys = { up: [72, -1], down: [80, -1], left: [75, -1], right: [77, -1],
+                  space: [57, 32], enter: [28, 13], esc: [1, 27] };
+  // Buttons of the standard mapping.
+  var padButtons = { 0: 'space', 1: 'esc', 8: 'esc', 9: 'enter', 12: 'up', 13: 'down',
+                     14: 'left', 15: 'right' };
+  // The stick's thresholds, as fractions of full travel.
+  var stickEngage = 16000 / 32767, stickLetGo = 11000 / 32767, stickTurn = 4000 / 32767;
+  var padPollMs = 16;
+  var pads = {};  // by index: the controls held ({ name: key }) and the stick's direction
+  var padHolds = {};  // controls holding each key
+  var padRepeat = null, padRepeatAt = 0, padTimer = 0;
+  function isDirection(k) { return k === 'up' || k === 'down' || k === 'left' || k === 'right'; }
+  function padHold(pad, control, k) {
+    if (pad.held[control]) return;
+    pad.held[control] = k;
+    padHolds[k] = (padHolds[k] || 0) + 1;
+    if (padHolds[k] > 1) return;
+    push(padKeys[k][0], true, padKeys[k][1]);
+    padRepeat = isDirection(k) ? k : null;
+    padRepeatAt = performance.now() + repeatDelayMs;
+  }
+  function padLetGo(pad, control) {
+    var k = pad.held[control];
+    if (!k) return;
+    delete pad.held[control];
+    if (--padHolds[k] > 0) return;
+    push(padKeys[k][0], false, -1);
+    if (padRepeat === k) padRepeat = null;
+  }
+  function stickDirection(was, x, y) {
+    var ax = Math.abs(x), ay = Math.abs(y);
+    if (was) {
+      var own = { up: -y, down: y, left: -x, right: x }[was];
+      var other = was === 'left' || was === 'right' ? ay : ax;
+      if (own >= stickLetGo && other <= own + stickTurn) return was;
+    }
+    if (Math.max(ax, ay) < stickEngage) return null;
+    if (ax >= ay) return x < 0 ? 'left' : 'right';
+    return y < 0 ? 'up' : 'down';
+  }
+  function padRelease(index) {
+    var pad = pads[index];
+    if (!pad) return;
+    Object.keys(pad.held).forEach(function (c) { padLetGo(pad, c); });
+    pad.dir = null;
+  }
+  function releasePads() { Object.keys(pads).forEach(padRelease); }
+  function pollPads() {
+    var list = navigator.getGamepads ? navigator.getGamepads() : [];
+    var seen = {};
+    for (var i = 0; i < list.length; ++i) {
+      var g = list[i];
+      if (!g || !g.connected) continue;
+      seen[g.index] = true;
+      var pad = pads[g.index] || (pads[g.index] = { held: {}, dir: null });
+      if (!running || testMode || Gulp.paused) continue;
+      Object.keys(padButtons).forEach(function (b) {
+        var button = g.buttons[b];
+        if (button && button.pressed) padHold(pad, 'b' + b, padButtons[b]);
+        else padLetGo(pad, 'b' + b);
+      });
+      var dir = stickDirection(pad.dir, g.axes[0] || 0, g.axes[1] || 0);
+      if (dir !== pad.dir) {
+        padLetGo(pad, 'stick');  // the old direction first: the new one is the last code
+        pad.dir = dir;
+        if (dir) padHold(pad, 'stick', dir);
+      }
+    }
+    Object.keys(pads).forEach(function (index) {
+      if (seen[index]) return;
+      padRelease(index);  // unplugged
+      delete pads[index];
+    });
+    var now = performance.now();
+    if (padRepeat && now >= padRepeatAt) {
+      push(padKeys[padRepeat][0], true, padKeys[padRepeat][1]);
+      padRepeatAt += repeatEveryMs * (1 + Math.floor((now - padRepeatAt) / repeatEveryMs));
+    }
+    if (!Object.keys(pads).length) {
+      clearInterval(padTimer);
+      padTimer = 0;
+    }
+  }
+  window.addEventListener('gamepadconnected', function () {
+    if (!padTimer) padTimer = setInterval(pollPads, padPollMs);
+    pollPads();
+  });
+  window.addEventListener('gamepaddisconnected', pollPads);
+
   function askQuit() {
     if (!running || Gulp.quitAsked) return;
     Gulp.quitAsked = true;
     wake();  // the program runs on to its end now, before the page goes
   }
+
+  // ---- Hidden, the game stands still; it plays on at a key or a tap. ----
+  // The page may be ended unseen while hidden: the Hall of Fame is stored
+  // at once. The keys held then are let go, as another window taking the
+  // keyboard would. Shown again, the frame is as it was and a line over it
+  // says how to play on; that key or tap does nothing else.
+  var pauseEl = document.getElementById('paused');
+  var pageHidden = false;
+  var pausedFrame = null;
+  var swallowedCodes = {};  // keys whose press ended the pause
+  var swallowClickUntil = 0;
+  function standStill() {
+    if (!running || testMode || pageHidden) return;
+    pageHidden = true;
+    if (!Gulp.paused) {
+      Gulp.paused = true;
+      pausedFrame = ctx.getImageData(0, 0, 320, 200);
+      Object.keys(heldMakes).forEach(function (make) { push(+make, false, -1); });
+      heldMakes = {};
+      releaseTouchKeys();
+      releasePads();
+    }
+    pauseEl.hidden = false;
+    askStore();
+  }
+  function comeBack() {
+    if (!pageHidden || document.visibilityState === 'hidden') return;
+    pageHidden = false;
+    // A browser may have dropped the canvas's pixels meanwhile.
+    if (pausedFrame) ctx.putImageData(pausedFrame, 0, 0);
+  }
+  function playOn() {
+    if (!Gulp.paused || pageHidden) return;
+    Gulp.paused = false;
+    pausedFrame = null;
+    pauseEl.hidden = true;
+    wake();
+  }
   if (!testMode) {
-    window.addEventListener('pagehide', askQuit);
     document.addEventListener('visibilitychange', function () {
-      if (document.visibilityState === 'hidden') askQuit();
+      if (document.visibilityState === 'hidden') standStill();
+      else comeBack();
     });
+    window.addEventListener('pagehide', standStill);
+    window.addEventListener('pageshow', function (e) { if (e.persisted) comeBack(); });
+    document.addEventListener('freeze', standStill);
+    document.addEventListener('resume', comeBack);
+    window.addEventListener('pointerdown', function (e) {
+      if (!Gulp.paused) return;
+      e.preventDefault();
+      e.stopPropagation();
+      swallowClickUntil = performance.now() + 1000;
+      playOn();
+    }, true);
+    window.addEventListener('click', function (e) {
+      if (performance.now() >= swallowClickUntil) return;
+      swallowClickUntil = 0;
+      e.preventDefault();
+      e.stopPropagation();
+    }, true);
   }
 
   // ---- Moving hiscores.dat between the desktop and the browser. ----
-  document.getElementById('download').addEventListener('click', function () {
+  function downloadScores() {
     focusGame();
-    var bytes = loadStored();
+    askStore();  // what the game has now, stored or kept as unstored
+    var bytes = unstored || loadStored();
     if (!bytes) {
       alert(bytes === null ? 'No Hall of Fame has been saved in this browser yet.'
                            : 'This browser cannot keep the Hall of Fame.');
@@ -491,7 +776,9 @@
     a.click();
     a.remove();
     setTimeout(function () { URL.revokeObjectURL(a.href); }, 10000);
-  });
+  }
+  document.getElementById('download').addEventListener('click', downloadScores);
+  document.getElementById('store-failed-download').addEventListener('click', downloadScores);
   document.getElementById('download-recording').addEventListener('click', function () {
     focusGame();
     if (!Gulp.recording) {
@@ -507,7 +794,12 @@
     setTimeout(function () { URL.revokeObjectURL(a.href); }, 10000);
   });
   var loadFile = document.getElementById('load-file');
-  document.getElementById('load').addEventListener('click', function () { loadFile.click(); });
+  document.getElementById('load').addEventListener('click', function () {
+    loadFile.click();
+    // The keys go to the game once the chooser closes, chosen or cancelled.
+    focusGame();
+  });
+  loadFile.addEventListener('cancel', focusGame);
   loadFile.addEventListener('change', function () {
     var f = loadFile.files[0];
     loadFile.value = '';
@@ -528,7 +820,11 @@
 
   // ---- Offline: the service worker keeps the page's files. ----
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('sw.js').catch(function (err) {
+    // The worker is checked for a new build on every load, never from the
+    // HTTP cache; a new one takes over, so that the next load is the new build.
+    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then(function (reg) {
+      return reg.update();
+    }).catch(function (err) {
       console.warn('Gulpniks: no offline copy (' + err + ')');
     });
   }

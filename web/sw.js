@@ -7,7 +7,10 @@ var files = [@FILES@];
 var cacheName = 'gulpniks-' + version;
 
 self.addEventListener('install', function (e) {
-  e.waitUntil(caches.open(cacheName).then(function (c) { return c.addAll(files); })
+  // Past the HTTP cache: a server that sends no Cache-Control lets the
+  // browser keep the old build's files there.
+  var fresh = files.map(function (f) { return new Request(f, { cache: 'reload' }); });
+  e.waitUntil(caches.open(cacheName).then(function (c) { return c.addAll(fresh); })
     .then(function () { return self.skipWaiting(); }));
 });
 

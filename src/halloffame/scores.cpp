@@ -112,6 +112,16 @@ void load_scores() {
     reset_scores();
 }
 
+void refresh_scores() {
+  if (!saveable || !journal_complete()) return;
+  uint8_t data[score_file_size];
+  size_t got = 0;
+  score_status status = plat_load_scores(data, sizeof data, &got);
+  if (status == score_status::unusable) return;
+  uint8_t merged[score_file_size];
+  merged_file(status, data, got, merged);
+}
+
 bool save_scores() {
   if (!saveable) return true;  // the player was told at start
   return plat_save_scores(score_file_size, merged_file);

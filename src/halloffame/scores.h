@@ -19,6 +19,12 @@ void load_scores();
 // nothing, and is not a failure, when the file could not be read at start.
 bool save_scores();
 
+// Reads the score file again and applies this run's changes, as the save
+// would, so that the tables show what other games have saved meanwhile;
+// writes nothing. Leaves the tables as they are when the file cannot be
+// read now or was not at start.
+void refresh_scores();
+
 // "Erase Hall of Fame": the default tables, which the save puts in place of
 // the file's, before this run's later entries.
 void erase_scores();

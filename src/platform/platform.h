@@ -57,9 +57,10 @@ bool plat_quit_requested();
 uint32_t plat_frames();
 
 // The game's "save now", for a host that must end the program at once (its
-// display connection broke): the host calls it, then exits with status 1.
-// It runs inside one of the game's calls into the platform, so it sees the
-// game's state as it was at that call; it must not call the platform.
+// display connection broke: the host calls it, then exits with status 1) or
+// that may be ended unseen (a hidden web page: the game then goes on). It
+// runs inside one of the game's calls into the platform, so it sees the
+// game's state as it was at that call; it calls the platform only to save.
 using emergency_save = void (*)();
 void plat_set_emergency_save(emergency_save save);
 

@@ -1,6 +1,7 @@
 // The Hall of Fame menu: pick a game, see its table until Escape.
 #include "gfx/frame.h"
 #include "halloffame/halloffame.h"
+#include "halloffame/scores.h"
 #include "input/keyboard.h"
 #include "shell/menu_frame.h"
 #include "shell/shell.h"
@@ -28,6 +29,7 @@ void hof_menu() {
       crt = 1;
     } else if (k == sc_enter || k == sc_space) {
       delay_keys();
+      refresh_scores();
       while (kbinpt != sc_esc) hall_of_fame(static_cast<uint8_t>(menu_cursor + 1));
       menu_cursor = 0;
       screen = screen_menu;

@@ -39,13 +39,16 @@ const types = {
 
 // A plain static file server on 127.0.0.1 and a free port, as a teacher's
 // web server would be: `/` is the page's folder, each extra prefix another folder.
-export async function serve(mounts = {}) {
+// With lastModified it sends Last-Modified as Python's http.server does, and
+// no Cache-Control either, so that browsers may keep files by heuristics;
+// root (a function) names the page's folder at each request.
+export async function serve(mounts = {}, { root: pageRoot = () => webRoot, lastModified = false } = {}) {
   if (!existsSync(join(webRoot, 'index.html')))
     throw new Error(`${webRoot}/index.html is missing: build the page with scripts/web.sh`);
-  const roots = Object.entries({ ...mounts, '/': webRoot }).sort((a, b) => b[0].length - a[0].length);
+  const routes = () => Object.entries({ ...mounts, '/': pageRoot() }).sort((a, b) => b[0].length - a[0].length);
   const server = createServer((req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const [prefix, root] = roots.find(([p]) => path.startsWith(p));
+    const [prefix, root] = routes().find(([p]) => path.startsWith(p));
     let file = normalize(join(root, path.slice(prefix.length)));
     if (file !== root && !file.startsWith(root + sep)) file = null;
     else if (existsSync(file) && statSync(file).isDirectory()) file = join(file, 'index.html');
@@ -53,7 +56,9 @@ export async function serve(mounts = {}) {
       res.writeHead(404).end('not found');
       return;
     }
-    res.writeHead(200, { 'content-type': types[extname(file)] ?? 'application/octet-stream' });
+    const headers = { 'content-type': types[extname(file)] ?? 'application/octet-stream' };
+    if (lastModified) headers['last-modified'] = statSync(file).mtime.toUTCString();
+    res.writeHead(200, headers);
     createReadStream(file).pipe(res);
   });
   await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
@@ -229,4 +234,100 @@ export async function waitForFrame(page, ref, region, what, timeout = 10000) {
     `${what}: not shown within ${timeout} ms; ${diff.length} pixels differ, first at ` +
       `(${d.x}, ${d.y}): rgb ${d.got} where the native frame has ${d.want} (frames in ${dir})`,
   );
+}
+
+// Makes the page hidden or visible again as switching tabs would: headless
+// Chromium never hides a page itself.
+export async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+// The game's state now, parsed (the page's state hook).
+export async function stateNow(page) {
+  return JSON.parse(await page.evaluate(() => window.Gulp.stateNow()));
+}
+
+// The canvas's own pixels, whatever the page shows over them.
+export function canvasPixels(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return c.toDataURL('image/png');
+  });
+}
+
+export const scoreKey = 'gulpniks.hiscores';
+
+// A score file of 60 records: name(game, rank) and score(game, rank).
+export function scoreFile(name, score) {
+  const file = Buffer.alloc(1740);
+  for (let g = 1; g <= 6; ++g)
+    for (let r = 1; r <= 10; ++r) {
+      const at = ((g - 1) * 10 + (r - 1)) * 29;
+      file.write(name(g, r), at, 'latin1');
+      file.writeInt32LE(score(g, r), at + 25);
+    }
+  return file;
+}
+
+// The names of game 1's table in a score file.
+export function tableNames(file, game = 1) {
+  const names = [];
+  for (let r = 0; r < 10; ++r) {
+    const at = ((game - 1) * 10 + r) * 29;
+    names.push(file.subarray(at, at + 25).toString('latin1').replace(/\0.*$/s, ''));
+  }
+  return names;
+}
+
+// The Hall of Fame bytes the page has stored (null when none).
+export async function storedScores(page) {
+  const text = await page.evaluate((k) => localStorage.getItem(k), scoreKey);
+  return text === null ? null : Buffer.from(text, 'base64');
+}
+
+// A key held long enough for the game's frames to see both of its events
+// (code: a KeyboardEvent.code name).
+export async function pressCode(page, code) {
+  await page.keyboard.down(code);
+  await page.waitForTimeout(60);
+  await page.keyboard.up(code);
+  await page.waitForTimeout(60);
+}
+
+// Polls the game's state until test(state) holds.
+export async function waitForState(page, test, what, timeout = 10000) {
+  const end = Date.now() + timeout;
+  let s = null;
+  for (;;) {
+    // Before the program has started there is no state yet.
+    s = await stateNow(page).catch(() => null);
+    if (s && test(s)) return s;
+    if (Date.now() > end) throw new Error(`${what}: not reached within ${timeout} ms (screen ${s?.screen})`);
+    await page.waitForTimeout(50);
+  }
+}
+
+// A table every score enters (all below 0), stored before the page loads
+// unless the context has stored one already.
+export const lowTable = scoreFile((g, r) => `Low ${r}`, (g, r) => -r);
+export const storeLowTable = `if (localStorage.getItem('${scoreKey}') === null)
+  localStorage.setItem('${scoreKey}', '${lowTable.toString('base64')}');`;
+
+// From the main menu into Multiples, out again at once with Yes: with the
+// low table stored, the name entry.
+export async function toNameEntry(page) {
+  await waitForState(page, (s) => s.screen === 0 && s.frame > 3, 'the main menu');
+  await pressCode(page, 'Enter');
+  await pressCode(page, 'Enter');
+  await waitForState(page, (s) => s.screen === 1, 'the game');
+  await pressCode(page, 'Escape');
+  await page.waitForTimeout(200);
+  await pressCode(page, 'ArrowLeft');
+  await pressCode(page, 'Enter');
+  await page.waitForFunction(() => window.Gulp.typing === true);
+  await page.waitForTimeout(400); // the box's pause before it reads keys
 }

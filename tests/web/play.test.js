@@ -1,9 +1,11 @@
 // The page played as a player would, in real time: key presses by
 // KeyboardEvent.code, finger touches on the on-screen buttons, storage that
-// keeps the Hall of Fame, storage that fails, and the network gone.
+// keeps the Hall of Fame, storage that fails, the network gone, and a new
+// build served without caching headers.
 // What the page shows is compared with the native game's frames.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { appendFileSync, cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
@@ -21,6 +23,7 @@ import {
   topLine,
   touchButton,
   waitForFrame,
+  webRoot,
   withPage,
 } from './lib.js';
 
@@ -162,7 +165,7 @@ test('played with the keyboard: a game, a name, the Hall of Fame, kept over a re
 
 test('Download recording gives a script that replays natively to the same game', async () => {
   await withPage(browser, { acceptDownloads: true }, async (page) => {
-    await page.goto(`${server.url}/?seed=${SEED}`);
+    await page.goto(`${server.url}/?seed=${SEED}&tools`);
     await playFirstEat(page, press);
     const [download] = await Promise.all([
       page.waitForEvent('download'),
@@ -275,4 +278,46 @@ test('played with touches on the on-screen buttons', async () => {
     // 50 points enter no table: the Hall of Fame is shown as it was.
     await waitForFrame(page, ref.defaultHof, undefined, 'the Hall of Fame after Yes');
   });
+});
+
+test('a new build reaches the visitor past the HTTP cache of a server without Cache-Control', async () => {
+  // Two builds in folders of their own, old files as a server keeps them:
+  // last modified long ago, which lets the browser reuse them for days.
+  const builds = mkdtempSync(join(tmpdir(), 'gulpniks-builds-'));
+  const old = join(builds, 'old');
+  const now = join(builds, 'new');
+  cpSync(webRoot, old, { recursive: true });
+  cpSync(webRoot, now, { recursive: true });
+  appendFileSync(join(now, 'page.js'), "\nwindow.gulpniksBuild = 'new';\n");
+  const sw = join(now, 'sw.js');
+  writeFileSync(sw, readFileSync(sw, 'utf8').replace(/var version = '([^']*)'/, "var version = '$1-new'"));
+  const longAgo = new Date(Date.now() - 30 * 86400e3);
+  for (const dir of [old, now]) for (const f of readdirSync(dir)) utimesSync(join(dir, f), longAgo, longAgo);
+  let root = old;
+  const own = await serve({}, { root: () => root, lastModified: true });
+  try {
+    await withPage(browser, {}, async (page) => {
+      await page.goto(`${own.url}/?seed=${SEED}`);
+      await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+      // Every file fetched once from the network, so that the HTTP cache holds it.
+      await page.evaluate(() => Promise.all(['page.js', 'gulpniks.js', 'style.css'].map((f) => fetch(f))));
+      root = now;
+      await page.reload(); // finds the new worker, which installs the new build
+      const taken = () =>
+        page.evaluate(async () => {
+          const r = await navigator.serviceWorker.getRegistration();
+          const names = await caches.keys();
+          return !!r?.active && !r.installing && !r.waiting && names.length === 1 && names[0].endsWith('-new');
+        });
+      for (let i = 0; !(await taken()); ++i) {
+        assert.ok(i < 100, 'the new worker has taken over within 10 s');
+        await page.waitForTimeout(100);
+      }
+      await page.reload();
+      assert.equal(await page.evaluate(() => window.gulpniksBuild), 'new', 'the next load is the new build');
+    });
+  } finally {
+    await own.close();
+    rmSync(builds, { recursive: true, force: true });
+  }
 });

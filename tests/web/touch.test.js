@@ -1,7 +1,7 @@
 // The on-screen buttons as a child uses them: touches with no hold at all,
 // buttons pressed from the keyboard (a click without a pointer), a held
-// arrow; and the keys that must not move the page while the game has the
-// focus. What the page shows is compared with the native game's frames.
+// arrow, a name typed on an on-screen keyboard; and the keys that must not
+// move the page while the game has the focus. What the page shows is compared with the native game's frames.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -18,6 +18,10 @@ import {
   runNative,
   serve,
   startGame,
+  storeLowTable,
+  storedScores,
+  tableNames,
+  toNameEntry,
   topLine,
   touchButton,
   waitForFrame,
@@ -178,4 +182,41 @@ test('arrows, Space, Backspace and Tab stay with the game', async () => {
     assert.deepEqual(now, before, 'the focus and the scroll position are unchanged');
     assert.equal(new URL(page.url()).pathname, '/', 'the page was not left');
   });
+});
+
+test('a name typed on an on-screen keyboard is stored exactly as typed', async () => {
+  // Each way a phone keyboard types, and the name the game must get.
+  const cases = [
+    ['letters one by one', [['insert', 'M'], ['insert', 'i'], ['insert', 'a']], 'Mia'],
+    [
+      'composed words, the space committed between them',
+      [['compose', 'M'], ['compose', 'Mi'], ['compose', 'Mia'], ['insert', 'Mia '], ['compose', 'N'], ['compose', 'Ng'], ['insert', 'Ng']],
+      'Mia Ng',
+    ],
+    ['a word replaced by a correction', [['insert', 'Mai'], ['select', 0, 3], ['insert', 'Mia']], 'Mia'],
+    ['Backspace in the field', [['insert', 'Mix'], ['back'], ['insert', 'a']], 'Mia'],
+    ['the limit and what the game refuses', [['insert', 'Abcdefghij{klmnop']], 'Abcdefghijklm'],
+  ];
+  for (const [what, steps, name] of cases)
+    await withPage(browser, { ...phone, init: storeLowTable }, async (page, context) => {
+      const cdp = await context.newCDPSession(page);
+      await page.goto(`${server.url}/?seed=${SEED}`);
+      await toNameEntry(page);
+      const type = page.getByRole('button', { name: 'Type your name', exact: true });
+      assert.ok(await type.isVisible(), `${what}: the control is shown`);
+      await touchButton(page, cdp, 'Type your name', 50);
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'typing', `${what}: the field has the focus`);
+      for (const [op, a, b] of steps) {
+        if (op === 'insert') await cdp.send('Input.insertText', { text: a });
+        else if (op === 'compose')
+          await cdp.send('Input.imeSetComposition', { text: a, selectionStart: a.length, selectionEnd: a.length });
+        else if (op === 'select') await page.evaluate(([x, y]) => document.getElementById('typing').setSelectionRange(x, y), [a, b]);
+        else await page.keyboard.press('Backspace');
+        await page.waitForTimeout(40);
+      }
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => window.Gulp.typing === false);
+      await cdp.send('Runtime.evaluate', { expression: 'document.dispatchEvent(new Event("freeze"))' });
+      assert.equal(tableNames(await storedScores(page))[0], name, what);
+    });
 });

@@ -2,7 +2,8 @@
 // 70 Hz schedule on the page's clock, whatever the display's refresh, and
 // the page's key events routed as the desktop's are. Every wait returns to
 // the browser (Asyncify) and wakes early for each input event, so that
-// events are delivered as they happen.
+// events are delivered as they happen. While the page is hidden, and after
+// it until the player plays on, the game stands still.
 #include "platform/browser/browser_host.h"
 
 #include <cstring>
@@ -11,12 +12,15 @@
 #include "platform/browser/page.h"
 #include "platform/browser/rgba.h"
 #include "platform/frame_size.h"
+#include "platform/host.h"
 
 namespace {
 
 constexpr double period_ms = 1000.0 / 70.0;
 // wait_event returns after this long even when no key came.
 constexpr double event_wait_ms = 50;
+// While the game stands still the page wakes it for every event anyway.
+constexpr double pause_wait_ms = 1000;
 
 // The schedule: slot k at origin + k * period. A frame whose slot has passed
 // (a stall, a hidden tab) takes the first slot still ahead, so that late
@@ -33,6 +37,8 @@ class pacer {
     slot_ = k;
     return slot_time(k);
   }
+  // The next frame starts the schedule afresh.
+  void restart() { slot_ = -1; }
 
  private:
   double slot_time(int64_t k) const { return origin_ + static_cast<double>(k) * period_ms; }
@@ -96,14 +102,32 @@ class browser_host : public host {
 
  private:
   // Delivers events as they come until the deadline, done() or a request to
-  // close.
+  // close. Time spent standing still does not count towards the deadline.
   template <class Done>
   void pump_until(double deadline, Done done) {
     for (;;) {
       deliver();
-      if (done() || plat_quit_requested() || page_now() >= deadline) return;
+      if (done() || plat_quit_requested()) return;
+      if (page_paused() != 0) {
+        deadline += stand_still();
+        continue;
+      }
+      if (page_now() >= deadline) return;
       page_wait(deadline);
     }
+  }
+
+  // Waits while the page keeps the game paused; events are still delivered
+  // (the releases of keys held when the page was hidden, a store). Returns
+  // the milliseconds it stood still.
+  double stand_still() {
+    double from = page_now();
+    while (page_paused() != 0 && !plat_quit_requested()) {
+      page_wait(page_now() + pause_wait_ms);
+      deliver();
+    }
+    pacer_.restart();
+    return page_now() - from;
   }
 
   void deliver() {
@@ -114,6 +138,8 @@ class browser_host : public host {
       if (plat_key_event(make, pressed, ch)) ++delivered_;
     }
     if (page_quit_asked()) plat_request_quit();
+    if (page_state_asked() != 0) page_state(plat_state_json().c_str());
+    store_if_asked();
     bool typing = plat_get_key_sink() == nullptr;
     if (typing != typing_) {
       typing_ = typing;
@@ -121,7 +147,19 @@ class browser_host : public host {
     }
   }
 
+  // The page asks for the Hall of Fame to be stored now (it is being hidden,
+  // or the scores are being downloaded). During a name entry the tables
+  // hold the new entry's open place but not yet its name, so the store
+  // waits until the entry has ended.
+  void store_if_asked() {
+    if (page_store_asked() != 0) store_asked_ = true;
+    if (!store_asked_ || plat_get_key_sink() == nullptr) return;
+    store_asked_ = false;
+    plat_emergency_save();
+  }
+
   pacer pacer_;
+  bool store_asked_ = false;
   std::vector<uint8_t> last_ = std::vector<uint8_t>(frame_size, 0);
   rgba_frame rgba_{};
   bool painted_ = false;

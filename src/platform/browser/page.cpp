@@ -23,6 +23,9 @@ EM_JS(void, page_presented, (), { Gulp.presented(); });
 
 EM_JS(int, page_next_key, (), { return Gulp.nextKey(); });
 EM_JS(int, page_quit_asked, (), { return Gulp.quitAsked ? 1 : 0; });
+EM_JS(int, page_paused, (), { return Gulp.paused ? 1 : 0; });
+EM_JS(int, page_store_asked, (), { return Gulp.takeStoreAsked() ? 1 : 0; });
+EM_JS(int, page_state_asked, (), { return Gulp.takeStateAsked() ? 1 : 0; });
 EM_JS(void, page_set_typing, (int on), { Gulp.setTyping(on != 0); });
 
 EM_JS(int, page_load_scores, (uint8_t* data, size_t cap, size_t* size), {

@@ -24,8 +24,16 @@ void page_presented();
 // (character + 2) << 9, where the character is -1 for a key that types none
 // and -2 for a key that gives the console input nothing.
 int page_next_key();
-// True once the page asks the program to close (it is being left).
+// True once the page asks the program to close.
 int page_quit_asked();
+// True while the game must stand still: the page is hidden, or has been and
+// the player has not yet pressed a key or tapped to play on.
+int page_paused();
+// True once for each time the page asks for the Hall of Fame to be stored
+// now (it is being hidden, or the scores are being downloaded).
+int page_store_asked();
+// True once for each time the page asks for the game's state (page_state).
+int page_state_asked();
 // Tells the page whether typed text is wanted (no key sink installed).
 void page_set_typing(int on);
 
@@ -38,7 +46,7 @@ int page_save_scores(const uint8_t* data, size_t size);
 
 // Test mode: the script's bytes (malloc'ed, *size set), or nullptr.
 uint8_t* page_script(size_t* size);
-// Test mode: a state line, and a shot's PNG bytes.
+// A state line (test mode's script, or asked for), and a shot's PNG bytes.
 void page_state(const char* line);
 void page_shot(const char* file, const uint8_t* png, size_t size);
 
