@@ -12,11 +12,12 @@ case "${1:-test}" in
   package)
     packages=(build-essential cmake libsdl2-dev libx11-dev libstb-dev nlohmann-json3-dev
               dpkg-dev file desktop-file-utils man-db groff-base) ;;
-  web) packages=(cmake emscripten libstb-dev nlohmann-json3-dev python3) ;;
+  web) packages=(cmake make emscripten libstb-dev nlohmann-json3-dev python3) ;;
   web-test)
     packages=(build-essential cmake libsdl2-dev libx11-dev libstb-dev nlohmann-json3-dev emscripten
-              python3 chromium)
-    # Any Node.js with npm will do; Debian's only where there is none.
+              python3 chromium ca-certificates)
+    # Node.js 18 or later with npm (Debian 12's is 18), which fetches over
+    # https; Debian's only where there is none, so that another one stays.
     command -v npm >/dev/null || packages+=(nodejs npm) ;;
   *) packages=(build-essential cmake libsdl2-dev libx11-dev libstb-dev nlohmann-json3-dev
                libgtest-dev libbenchmark-dev xvfb xdotool xauth clang-format clang-tidy
@@ -36,4 +37,5 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo="sudo"
 fi
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Through env: sudo drops the caller's environment, and debconf would ask.
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -9,5 +9,5 @@ scripts/deps.sh web-test
 scripts/web.sh
 scripts/build.sh release
 cd tests/web
-npm ci --no-audit --no-fund --loglevel=error
+npm ci --engine-strict --no-audit --no-fund --loglevel=error
 exec node --test
