@@ -95,11 +95,15 @@ using score_update = size_t (*)(score_status now, const uint8_t* data, size_t si
 
 // Saves the scores. Holding the file's exclusive lock, so that games saving
 // to the same file at once take turns, it reads the file as it is now, calls
-// update once and writes what update returned: to a temporary file beside the
-// file (beside the target of a symbolic link, which stays a link), synced and
-// renamed over it, then the folder synced; where no temporary file can be
-// made, over the old bytes in place. Removes temporary files that killed runs
-// left beside it. The new file is readable and writable by its owner.
+// update once and writes what update returned. A new file is written beside
+// the old one (beside the target of a symbolic link, which stays a link),
+// synced and renamed over it, then the folder synced; it takes the old
+// file's group and mode. The old file is written over in place, under the
+// lock, where a new one cannot take its place: it is another user's, has
+// other names (hard links), lies in a sticky folder, has a group this user
+// cannot give a new file, or no new file can be made or filled (a folder
+// that takes none, a full disk). Removes temporary files that killed runs left
+// beside it. A new score file is readable and writable by its owner.
 // True once the new bytes are on disk. False after one line on standard
 // error saying why: then the file is as it was (but see the README on a
 // failed write in place) and no temporary file is left; update may or may
