@@ -1,5 +1,5 @@
 // The score file shared between users and on odd disks: group folders,
-// sticky folders, hard links and a full disk. Each player is a child process with its own user and
+// sticky folders, planted links, hard links and a full disk. Each player is a child process with its own user and
 // groups (the suite runs as root; numeric ids need no entry in /etc/passwd).
 #include <fcntl.h>
 #include <grp.h>
@@ -231,6 +231,59 @@ TEST_F(SharedScores, FilesThatANewFileCannotReplaceAreWrittenInPlace) {
     }
     EXPECT_EQ(inode_of(file), before);
     EXPECT_EQ(state_of(file), (file_state{c.owner.uid, c.owner.gid, c.mode}));
+  }
+}
+
+// A symbolic link in a sticky folder that others may write is followed only
+// when it is the player's or the folder owner's, as the kernel's own rule
+// has it; another user's link is neither read nor written through.
+TEST_F(SharedScores, AnotherUsersLinkInAStickyFolderIsNeverFollowed) {
+  std::string home = dir.file("home");
+  fs::create_directory(home);
+  own(home, pupil_a, pupil_a.gid, 0700);
+  std::string notes = home + "/notes.txt";
+  auto plant = [&](const user &by, const std::string &to) {
+    ASSERT_EQ(symlink(to.c_str(), file.c_str()), 0);
+    ASSERT_EQ(lchown(file.c_str(), by.uid, by.gid), 0);
+  };
+  const struct {
+    const char *what;
+    user link_owner;
+    bool before_start; // else planted between the player's start and quit
+    bool followed;
+  } cases[] = {
+      {"another user's link, there at start", pupil_b, true, false},
+      {"another user's link, planted during the run", pupil_b, false, false},
+      {"the player's own link", pupil_a, true, true},
+      {"the folder owner's link", teacher, true, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(file);
+    dir.write("home/notes.txt",
+              defaults()); // as good as any bytes, and readable as scores
+    own(notes, pupil_a, pupil_a.gid, 0600);
+    own(room, teacher, teacher.gid, 01777);
+    if (c.before_start)
+      plant(c.link_owner, notes);
+    played a = play_as(pupil_a, file, enter("Ann"), [&] {
+      if (!c.before_start)
+        plant(c.link_owner, notes);
+    });
+    ASSERT_EQ(a.problem, "");
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(dir.read("home/notes.txt"),
+              c.followed ? with_best({"Ann"}) : defaults());
+    if (c.followed) {
+      EXPECT_TRUE(a.saved) << a.err;
+      EXPECT_EQ(a.err, "");
+    } else {
+      // Told once, at start (the scores of the run are then not saved) or at
+      // quit.
+      EXPECT_EQ(std::count(a.err.begin(), a.err.end(), '\n'), 1) << a.err;
+      EXPECT_NE(a.err.find("Permission denied"), std::string::npos) << a.err;
+      EXPECT_EQ(a.saved, c.before_start);
+    }
   }
 }
 

@@ -102,7 +102,9 @@ using score_update = size_t (*)(score_status now, const uint8_t* data, size_t si
 // lock, where a new one cannot take its place: it is another user's, has
 // other names (hard links), lies in a sticky folder, has a group this user
 // cannot give a new file, or no new file can be made or filled (a folder
-// that takes none, a full disk). Removes temporary files that killed runs left
+// that takes none, a full disk). A symbolic link is followed only where the
+// kernel would follow it (in a sticky folder others may write: the user's
+// own or the folder owner's). Removes temporary files that killed runs left
 // beside it. A new score file is readable and writable by its owner.
 // True once the new bytes are on disk. False after one line on standard
 // error saying why: then the file is as it was (but see the README on a

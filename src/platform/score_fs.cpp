@@ -20,6 +20,14 @@ constexpr int max_links = 40;
 constexpr int lock_wait_ms = 10000;
 constexpr int lock_poll_ms = 20;
 
+// The kernel's rule for links in sticky world-writable folders.
+bool may_follow(const struct stat& link, const std::string& dir) {
+  struct stat d;
+  if (stat(dir.c_str(), &d) != 0) return false;
+  if ((d.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
+  return link.st_uid == geteuid() || link.st_uid == d.st_uid;
+}
+
 }  // namespace
 
 std::string parent_dir(const std::string& path) {
@@ -34,6 +42,10 @@ resolved resolve_links(const std::string& path) {
   for (int i = 0; i < max_links; ++i) {
     struct stat st;
     if (lstat(r.target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return r;
+    if (!may_follow(st, parent_dir(r.target))) {
+      r.err = EACCES;
+      return r;
+    }
     char buf[PATH_MAX];
     ssize_t n = readlink(r.target.c_str(), buf, sizeof buf);
     if (n <= 0 || static_cast<size_t>(n) >= sizeof buf) {

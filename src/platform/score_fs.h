@@ -13,10 +13,13 @@ std::string parent_dir(const std::string& path);
 
 struct resolved {
   std::string target;  // the path once its symbolic links are followed
-  int err = 0;         // ELOOP: too many links
+  int err = 0;         // EACCES: a link that must not be followed; ELOOP: too many
 };
 
 // Follows the symbolic links of path (the last component, link after link).
+// A link in a sticky folder that others may write is followed only when it
+// belongs to the user or to the folder's owner: another user's link there
+// could point the game at any file of the player's.
 resolved resolve_links(const std::string& path);
 
 struct opened {
