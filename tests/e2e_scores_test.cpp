@@ -79,7 +79,9 @@ TEST(ScoreFileRuns, FailedSaveEndsWithStatusOneAndLeavesTheOldFile) {
   temp_dir dir;
   std::string old = std::string("Kept X\0", 7) + std::string(22, '\x01');  // one record
   dir.write("hiscores.dat", old);
-  dir.write("script.txt", "tap Esc\n");
+  // "Erase Hall of Fame" in the Options menu, then quit: there is a change to save.
+  dir.write("script.txt",
+            "tap Down\ntap Down\ntap Down\ntap Enter\ntap Down\ntap Enter\nwait 5\ntap Esc\n");
   // A file size limit below 1740 bytes: the write fails (SIGXFSZ does not
   // kill the program).
   std::string cmd = "cd '" + dir.path.string() +

@@ -1,5 +1,6 @@
 // The score file shared between users and on odd disks: group folders,
-// sticky folders, planted links, hard links and a full disk. Each player is a child process with its own user and
+// sticky folders, planted links, hard links, a full disk and a read-only
+// mount. Each player is a child process with its own user and
 // groups (the suite runs as root; numeric ids need no entry in /etc/passwd).
 #include <fcntl.h>
 #include <grp.h>
@@ -242,14 +243,14 @@ TEST_F(SharedScores, AnotherUsersLinkInAStickyFolderIsNeverFollowed) {
   fs::create_directory(home);
   own(home, pupil_a, pupil_a.gid, 0700);
   std::string notes = home + "/notes.txt";
-  auto plant = [&](const user &by, const std::string &to) {
+  auto plant = [&](const user& by, const std::string& to) {
     ASSERT_EQ(symlink(to.c_str(), file.c_str()), 0);
     ASSERT_EQ(lchown(file.c_str(), by.uid, by.gid), 0);
   };
   const struct {
-    const char *what;
+    const char* what;
     user link_owner;
-    bool before_start; // else planted between the player's start and quit
+    bool before_start;  // else planted between the player's start and quit
     bool followed;
   } cases[] = {
       {"another user's link, there at start", pupil_b, true, false},
@@ -257,23 +258,20 @@ TEST_F(SharedScores, AnotherUsersLinkInAStickyFolderIsNeverFollowed) {
       {"the player's own link", pupil_a, true, true},
       {"the folder owner's link", teacher, true, true},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove(file);
     dir.write("home/notes.txt",
-              defaults()); // as good as any bytes, and readable as scores
+              defaults());  // as good as any bytes, and readable as scores
     own(notes, pupil_a, pupil_a.gid, 0600);
     own(room, teacher, teacher.gid, 01777);
-    if (c.before_start)
-      plant(c.link_owner, notes);
+    if (c.before_start) plant(c.link_owner, notes);
     played a = play_as(pupil_a, file, enter("Ann"), [&] {
-      if (!c.before_start)
-        plant(c.link_owner, notes);
+      if (!c.before_start) plant(c.link_owner, notes);
     });
     ASSERT_EQ(a.problem, "");
     EXPECT_TRUE(fs::is_symlink(file));
-    EXPECT_EQ(dir.read("home/notes.txt"),
-              c.followed ? with_best({"Ann"}) : defaults());
+    EXPECT_EQ(dir.read("home/notes.txt"), c.followed ? with_best({"Ann"}) : defaults());
     if (c.followed) {
       EXPECT_TRUE(a.saved) << a.err;
       EXPECT_EQ(a.err, "");
@@ -324,6 +322,58 @@ TEST_F(SharedScores, FullDiskIsWrittenInPlaceWhereThatFits) {
     int entries = 0;
     for (const auto& e : fs::directory_iterator(room)) entries += e.exists();
     EXPECT_EQ(entries, 2);  // no temporary file left
+  }
+}
+
+// A run that changed nothing touches nothing (not even the lock) and
+// succeeds, wherever the file lies; the same places still refuse a run's
+// changes, with one line.
+TEST_F(SharedScores, RunThatChangedNothingTouchesNothing) {
+  const struct {
+    const char* what;
+    std::function<void(mount_guard&, int&)> make;
+    const char* refusal;
+  } cases[] = {
+      {"a read-only mount",
+       [&](mount_guard& m, int&) {
+         m.ok = mount(room.c_str(), room.c_str(), nullptr, MS_BIND, nullptr) == 0;
+         if (m.ok) mount(nullptr, room.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr);
+       },
+       "Read-only file system"},
+      {"another user's read-only file", [&](mount_guard&, int&) { own(file, teacher, 0, 0444); },
+       "Permission denied"},
+      {"a file another program keeps locked",
+       [&](mount_guard&, int& fd) {
+         own(file, pupil_a, pupil_a.gid, 0644);
+         fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+         flock(fd, LOCK_EX);
+       },
+       nullptr},  // with a change, the save would wait ten seconds for the lock
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    own(room, pupil_a, pupil_a.gid, 0755);
+    dir.write("room/hiscores.dat",
+              defaults() + "tail");  // a save would cut the tail
+    own(file, pupil_a, pupil_a.gid, 0644);
+    for (bool changed : {false, true}) {
+      if (changed && c.refusal == nullptr) continue;
+      SCOPED_TRACE(changed ? "with a change" : "without changes");
+      mount_guard m{room};
+      int lock_fd = -1;
+      c.make(m, lock_fd);
+      file_state before = state_of(file);
+      played a = play_as(pupil_a, file, changed ? enter("Ann") : nullptr);
+      if (lock_fd >= 0) close(lock_fd);
+      ASSERT_EQ(a.problem, "");
+      EXPECT_EQ(a.saved, !changed) << a.err;
+      if (changed) {
+        EXPECT_NE(a.err.find(c.refusal), std::string::npos) << a.err;
+      }
+      EXPECT_EQ(std::count(a.err.begin(), a.err.end(), '\n'), changed ? 1 : 0) << a.err;
+      EXPECT_EQ(dir.read("room/hiscores.dat"), defaults() + "tail");
+      EXPECT_EQ(state_of(file), before);
+    }
   }
 }
 

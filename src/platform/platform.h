@@ -72,10 +72,15 @@ void plat_set_state_source(state_source source);
 // Names the score file.
 void plat_set_score_path(const std::string& path);
 
-// Gives a score file that can be read but lacks its owner's write permission
-// that permission, so that the save at quit can also write it in place.
-// Silent; a missing, unreadable or irregular file is left as it is.
+// Gives a score file of this user's that can be read but lacks its owner's
+// write permission that permission, so that the save at quit can also write
+// it in place. Silent; a missing, unreadable or irregular file is left as it
+// is, and so is every file while the store is read-only.
 void plat_make_scores_writable();
+
+// From now on (on) the score store is only read: nothing is made writable,
+// and a save writes nothing and succeeds.
+void plat_set_scores_read_only(bool on);
 
 enum class score_status {
   missing,   // there is no score file: nothing was read and nothing printed
@@ -90,7 +95,8 @@ enum class score_status {
 score_status plat_load_scores(uint8_t* data, size_t cap, size_t* size);
 
 // Given the score file as it is now (missing, or read: its first cap bytes),
-// puts the bytes to save into out (room for cap bytes) and returns how many.
+// puts the bytes to save into out (room for cap bytes) and returns how many;
+// 0 when the file needs no change (nothing is written then).
 using score_update = size_t (*)(score_status now, const uint8_t* data, size_t size, uint8_t* out);
 
 // Saves the scores. Holding the file's exclusive lock, so that games saving

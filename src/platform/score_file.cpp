@@ -34,6 +34,7 @@ score_io_calls score_io = {::pwrite, ::fsync, ::rename};
 namespace {
 
 std::string score_path = "hiscores.dat";
+bool read_only = false;
 
 // Another game replacing the file again and again while this one waits.
 constexpr int max_attempts = 20;
@@ -90,7 +91,7 @@ int save_once(size_t cap, score_update update, std::vector<uint8_t>& old,
   if (err == 0) {
     size_t n = update(f.fd >= 0 ? score_status::read : score_status::missing, old.data(), old_size,
                       out.data());
-    err = store(r.target, f, out.data(), n, old.data(), old_size);
+    if (n > 0) err = store(r.target, f, out.data(), n, old.data(), old_size);
   }
   if (f.fd >= 0) close(f.fd);  // and with it the lock
   if (err == try_again) return try_again;
@@ -101,14 +102,16 @@ int save_once(size_t cap, score_update update, std::vector<uint8_t>& old,
 }  // namespace
 
 void plat_set_score_path(const std::string& path) { score_path = path; }
+void plat_set_scores_read_only(bool on) { read_only = on; }
 
 void plat_make_scores_writable() {
+  if (read_only) return;
   resolved r = resolve_links(score_path);
   if (r.err != 0) return;
   opened f = open_regular(r.target, O_RDONLY);
   if (f.fd < 0) return;
   struct stat st;
-  if (fstat(f.fd, &st) == 0 && (st.st_mode & S_IWUSR) == 0)
+  if (fstat(f.fd, &st) == 0 && (st.st_mode & S_IWUSR) == 0 && st.st_uid == geteuid())
     fchmod(f.fd, (st.st_mode & 07777) | S_IWUSR);
   close(f.fd);
 }
@@ -133,6 +136,7 @@ score_status file_load_scores(uint8_t* data, size_t cap, size_t* size) {
 }
 
 bool file_save_scores(size_t cap, score_update update) {
+  if (read_only) return true;
   std::vector<uint8_t> old(cap), out(cap);
   for (int attempt = 0; attempt < max_attempts; ++attempt) {
     int r = save_once(cap, update, old, out);
