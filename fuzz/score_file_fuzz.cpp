@@ -1,8 +1,8 @@
 // Fuzzes the reading of the score file and everything its bytes reach: the
 // tables, the state line, the Hall of Fame screens and the save that merges
 // this run's entries into the file as it is then. Each input is the score
-// file found at start; the save must write 1740 bytes that read back as the
-// tables the game then holds.
+// file found at start; a save after a new entry must write 1740 bytes that
+// read back as the tables the game then holds, one without leaves the file.
 #include <unistd.h>
 
 #include <cstdint>
@@ -80,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   hall_of_fame(game);
   int32_t score = size > 1 ? 50 * data[1] : 0;
   int rank = score_rank(game, score);
-  if (rank != 0) {
+  bool changed = rank != 0;
+  if (changed) {
     open_rank(game, rank);
     char name[name_size] = "Fuzz";
     std::memcpy(hs_names[game][rank], name, name_size);
@@ -89,6 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   check(save_scores(), "the save failed");
   std::string saved = read_file();
+  if (!changed) {
+    check(saved == std::string(data, data + size), "a save without changes rewrote the file");
+    return 0;
+  }
   check(saved.size() == score_file_size, "the saved file is not 1740 bytes");
 
   // What was saved reads back as the tables in memory.

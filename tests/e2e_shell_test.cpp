@@ -62,11 +62,16 @@ TEST(Program, ReadOnlyScoreFileIsRewrittenAtQuit) {
   first.replace(0, 7, "Kept X\0", 7);
   dir.write("hiscores.dat", first);  // one record only, then read-only
   chmod(dir.file("hiscores.dat").c_str(), 0444);
-  game_run r = run_game(dir, "tap Esc\n");
+  // Multiples, left at once with 0 points: a name at rank 2, then quit.
+  game_run r = run_game(dir,
+                        "wait 3\ntap Enter\ntap Enter\nwait 3\ntap Esc\nwait 3\ntap Left\nwait 3\n"
+                        "tap Enter\nwait 30\ntype Mine\ntap Enter\nwait 10\ntap Esc\nwait 5\n"
+                        "tap Esc\nwait 5\n");
   EXPECT_EQ(r.status, 0) << r.err;
   std::string data = dir.read("hiscores.dat");
   ASSERT_EQ(data.size(), 1740u);
   EXPECT_EQ(data.substr(0, 7), std::string("Kept X\0", 7));
+  EXPECT_EQ(data.substr(29, 5), std::string("Mine\0", 5));
   struct stat st;
   ASSERT_EQ(stat(dir.file("hiscores.dat").c_str(), &st), 0);
   EXPECT_TRUE(st.st_mode & S_IWUSR);
@@ -269,18 +274,19 @@ TEST(Program, StandardOutputIsStateLinesOnly) {
   for (std::string l; std::getline(lines, l); ++n) EXPECT_TRUE(nlohmann::json::accept(l)) << l;
   EXPECT_EQ(n, 2);
   EXPECT_NE(r.err.find("screenshots not written"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("cannot be saved at quit"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("cannot be saved"), std::string::npos) << r.err;
 }
 
 // A score file that cannot be saved is said at start, and the game plays
-// all the same; the save at quit fails as it would have.
+// all the same; the save at quit fails as it would have (a run that changed
+// nothing still ends with status 0: no name was lost).
 TEST(Program, ScoreFileThatCannotBeSavedIsSaidAtStart) {
   temp_dir dir;
   game_run r = run_game(dir, "wait 2\nstate\n", "--seed 1 --scores nodir/hiscores.dat");
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.states.size(), 1u);
   EXPECT_EQ(r.err,
-            "gulpniks: nodir/hiscores.dat cannot be saved at quit: its folder nodir: No such file "
+            "gulpniks: nodir/hiscores.dat cannot be saved: its folder nodir: No such file "
             "or directory\n"
             "gulpniks: cannot save nodir/hiscores.dat: No such file or directory\n");
 }

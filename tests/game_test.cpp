@@ -17,9 +17,11 @@
 #include "halloffame/scores.h"
 #include "input/keyboard.h"
 #include "platform/null/null_host.h"
+#include "platform/platform.h"
 #include "platform/rng.h"
 #include "puzzle/board.h"
 #include "shell/shell.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -44,9 +46,11 @@ std::vector<uint8_t> player_frame_picture() {
 class Game : public ::testing::Test {
  protected:
   null_host_scope s;
+  temp_dir dir;                    // a new entry is saved at once: here
   std::map<int, uint8_t> keys_at;  // present number -> scan code delivered after it
 
   void SetUp() override {
+    plat_set_score_path(dir.file("hiscores.dat"));
     buffer = frame;
     install_keys();
     rng_seed(1);
@@ -61,7 +65,10 @@ class Game : public ::testing::Test {
       if (k != keys_at.end()) plat_deliver_key(k->second);
     };
   }
-  void TearDown() override { remove_keys(); }
+  void TearDown() override {
+    remove_keys();
+    plat_set_score_path("hiscores.dat");
+  }
 
   void fill_board(int8_t key) {
     for (auto& column : board)

@@ -10,6 +10,8 @@
 #include "halloffame/scores.h"
 #include "input/keyboard.h"
 #include "platform/null/null_host.h"
+#include "platform/platform.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -18,7 +20,9 @@ uint8_t frame[frame_size];
 class HallOfFame : public ::testing::Test {
  protected:
   null_host_scope s;
+  temp_dir dir;  // a new entry is saved at once: here, not where the tests run
   void SetUp() override {
+    plat_set_score_path(dir.file("hiscores.dat"));
     buffer = frame;
     reset_scores();
     install_keys();
@@ -28,7 +32,10 @@ class HallOfFame : public ::testing::Test {
       if (plat_get_key_sink() != nullptr) plat_deliver_key(1);
     };
   }
-  void TearDown() override { remove_keys(); }
+  void TearDown() override {
+    remove_keys();
+    plat_set_score_path("hiscores.dat");
+  }
   void type(const std::string& text) {
     for (char c : text) s.h.chars.push_back(static_cast<unsigned char>(c));
   }
@@ -42,7 +49,8 @@ TEST_F(HallOfFame, ScoreTakesTheFirstRankNotAboveIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.score);
     s.h.chars.clear();
-    reset_scores();
+    std::filesystem::remove(dir.file("hiscores.dat"));  // saved by the case before
+    load_scores();
     type("Neo\r");
     add_score(c.score, 3);
     for (int r = 1; r <= 10; ++r) {

@@ -203,6 +203,24 @@ TEST_F(ScoreStore, SymbolicLinkStaysAndItsTargetGetsTheScores) {
   EXPECT_EQ(temp_files(dir.path / "shared"), 0);
 }
 
+// A read-only store (a replay) changes no file: no permission at start,
+// no bytes at quit, and the save succeeds.
+TEST_F(ScoreStore, ReadOnlyStoreChangesNothing) {
+  dir.write("hiscores.dat", old_file());
+  chmod(path.c_str(), 0444);
+  plat_set_scores_read_only(true);
+  make_scores_writable();
+  load_scores();
+  erase_scores();
+  bool ok = save_scores();
+  plat_set_scores_read_only(false);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(dir.read("hiscores.dat"), old_file());
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+}
+
 TEST_F(ScoreStore, NewFileIsReadableByItsOwnerWhateverTheUmask) {
   mode_t old_mask = umask(0777);
   load_scores();
@@ -252,11 +270,11 @@ TEST_F(ScoreStore, StartSaysWhenTheSaveCannotWork) {
       {"read-only file, folder writable", "hiscores.dat", 0444, 0755, ""},
       {"writable file in place", "hiscores.dat", 0644, 0555, ""},
       {"new file, folder read-only", "hiscores.dat", 0, 0555,
-       "hiscores.dat cannot be saved at quit: its folder "},
+       "hiscores.dat cannot be saved: its folder "},
       {"read-only file and folder", "hiscores.dat", 0444, 0555,
-       "hiscores.dat cannot be saved at quit: neither it nor its folder "},
+       "hiscores.dat cannot be saved: neither it nor its folder "},
       {"missing folder", "none/hiscores.dat", 0, 0755,
-       "none/hiscores.dat cannot be saved at quit: its folder "},
+       "none/hiscores.dat cannot be saved: its folder "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -288,11 +306,12 @@ TEST_F(ScoreStore, SaveRemovesOnlyOldTemporaryFilesOfItsOwn) {
   }
   dir.write(".hiscores.Fresh1", "x");  // could be another game's save under way
   load_scores();
+  erase_scores();
   EXPECT_TRUE(save_scores());
   EXPECT_FALSE(fs::exists(dir.file(".hiscores.Ab3dE9")));
   for (const char* n : {".hiscores.toolong7", ".hiscores.a-b_c.", "notes", ".hiscores.Fresh1"})
     EXPECT_TRUE(fs::exists(dir.file(n))) << n;
-  EXPECT_EQ(dir.read("hiscores.dat"), old_file());
+  EXPECT_EQ(dir.read("hiscores.dat"), defaults());
 }
 
 // The store's system calls, made to fail or to kill the program at a chosen
@@ -489,6 +508,7 @@ TEST_F(ScoreSaveFault, KilledSavesLeaveTheOldOrTheNewFile) {
     if (e.path().filename().string().rfind(".hiscores.", 0) == 0)
       fs::last_write_time(e.path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
   load_scores();
+  erase_scores();
   EXPECT_TRUE(save_scores());
   EXPECT_EQ(temp_files(dir.path), 0);
   EXPECT_EQ(dir.read("hiscores.dat").size(), static_cast<size_t>(score_file_size));

@@ -12,6 +12,7 @@
 
 #include "halloffame/journal.h"
 #include "platform/platform.h"
+#include "platform/score_io.h"
 #include "temp_dir.h"
 
 namespace {
@@ -146,6 +147,52 @@ TEST_F(ScoreFile, RefreshShowsWhatOthersSavedWithThisRunsChangesAndWritesNothing
   std::filesystem::create_directory(path);
   refresh_scores();
   EXPECT_STREQ(hs_names[1][3], "Theirs");
+}
+
+// However many saves run (the quit's and then a lost display's emergency
+// save, or one started by a handler in the middle of another), a run's
+// changes are applied once; a failed save keeps them for the next.
+TEST_F(ScoreFile, ChangesAreAppliedOnceWhateverSaves) {
+  static bool inner_saved;
+  static int fail_syncs;
+  struct {
+    const char* what;
+    ssize_t (*pwrite)(int, const void*, size_t, off_t);
+    int (*fsync)(int);
+    bool first_saves;
+  } cases[] = {
+      {"two saves in a row", ::pwrite, ::fsync, true},
+      {"a save inside a save",
+       [](int fd, const void* b, size_t n, off_t at) {
+         inner_saved = save_scores();
+         return ::pwrite(fd, b, n, at);
+       },
+       ::fsync, true},
+      {"a failed save, then one that works", ::pwrite,
+       [](int fd) {
+         if (fail_syncs-- > 0) return errno = EIO, -1;
+         return ::fsync(fd);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    inner_saved = false;
+    fail_syncs = 1;
+    dir.write("hiscores.dat", default_file_with());
+    load_scores();
+    journal_entry(1, slot("Mine").data(), 5000);
+    score_io = {c.pwrite, c.fsync, ::rename};
+    testing::internal::CaptureStderr();
+    bool first = save_scores();
+    score_io = {::pwrite, ::fsync, ::rename};
+    bool second = save_scores();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(first, c.first_saves);
+    EXPECT_TRUE(second);
+    EXPECT_FALSE(inner_saved);
+    EXPECT_EQ(dir.read("hiscores.dat"), default_file_with({{1, record("Mine", 5000)}}));
+  }
 }
 
 TEST_F(ScoreFile, RoundTripKeepsNamesAndScores) {

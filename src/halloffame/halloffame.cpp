@@ -44,6 +44,9 @@ void add_score(int32_t score, uint8_t game_type) {
   if (rank != 0) {
     open_rank(game_type, rank);
     this_better_work(game_type, static_cast<uint8_t>(rank), score);
+    // Stored at once, so that the name outlives a run that never quits; a
+    // failed save keeps it for the save at quit.
+    save_scores();
   }
   delay_keys();
   while (kbinpt != sc_esc) hall_of_fame(game_type);

@@ -57,6 +57,8 @@ void journal_entry(int game, const char* name, int32_t score) {
   c.covered = 0;
 }
 
+bool journal_pending() { return count > 0 || erased || !complete; }
+
 bool journal_complete() { return complete; }
 
 void journal_replay() {

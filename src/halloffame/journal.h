@@ -10,6 +10,8 @@ void journal_clear();
 void journal_entry(int game, const char* name, int32_t score);
 void journal_erase();
 
+// True while the journal holds changes that no save has applied yet.
+bool journal_pending();
 // False once the run made more entries than the journal keeps: the tables
 // as this run has them are then the only record of its changes.
 bool journal_complete();

@@ -20,6 +20,13 @@ constexpr const char* default_names[10] = {"Avery B", "Robin F", "Jo H",    "Cy 
 
 // False when the file could not be read at start: it is never written over.
 bool saveable = true;
+// True while there is no score file of this run's yet: the first save makes
+// one even when nothing changed.
+bool file_wanted = false;
+// True while a save runs. A save that a handler starts in its middle (one
+// that must end the program at once) does nothing: it cannot know whether
+// the changes are in the file already.
+bool saving = false;
 
 void put_record(uint8_t* out, int game, int rank) {
   // Bytes after the name's zero are written as zeros.
@@ -55,6 +62,7 @@ void get_records(const uint8_t* data, size_t got) {
 // The bytes to save: the file as it is now, read as at start, with this
 // run's changes applied.
 size_t merged_file(score_status now, const uint8_t* data, size_t size, uint8_t* out) {
+  if (!journal_pending() && now == score_status::read) return 0;  // the file stays as it is
   if (journal_complete()) {
     std::memset(hs_names, 0, sizeof hs_names);
     std::memset(hs_scores, 0, sizeof hs_scores);
@@ -106,6 +114,7 @@ void load_scores() {
   size_t got = 0;
   score_status status = plat_load_scores(data, sizeof data, &got);
   saveable = status != score_status::unusable;
+  file_wanted = status == score_status::missing;
   if (status == score_status::read)
     get_records(data, got);
   else
@@ -124,5 +133,17 @@ void refresh_scores() {
 
 bool save_scores() {
   if (!saveable) return true;  // the player was told at start
-  return plat_save_scores(score_file_size, merged_file);
+  if (saving) return false;
+  bool changes = journal_pending();
+  if (!changes && !file_wanted) return true;
+  saving = true;
+  bool ok = plat_save_scores(score_file_size, merged_file);
+  saving = false;
+  if (ok) {
+    // Applied: a later save, whatever starts it, must not apply them again.
+    journal_clear();
+    file_wanted = false;
+  }
+  // Without changes of this run's nothing is lost when the file cannot be made.
+  return ok || !changes;
 }

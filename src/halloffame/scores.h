@@ -15,8 +15,12 @@ void reset_scores();
 void load_scores();
 // Writes the score file as it is now with this run's changes applied (so
 // that another game's new entries stay), and leaves the tables as written.
-// False when the save failed (one line on standard error says why). Writes
-// nothing, and is not a failure, when the file could not be read at start.
+// Once saved, the changes are applied and no later save applies them again;
+// a failed save keeps them for the next one. False when the save of changes
+// failed (one line on standard error says why). Writes nothing, and is not a
+// failure, when the file could not be read at start or when nothing changed
+// since the last save (a missing file is still made, as the first run makes
+// it). A save started while another runs does nothing and returns false.
 bool save_scores();
 
 // Reads the score file again and applies this run's changes, as the save

@@ -75,10 +75,15 @@ void plat_set_state_source(state_source source);
 // Names the score file.
 void plat_set_score_path(const std::string& path);
 
-// Gives a score file that can be read but lacks its owner's write permission
-// that permission, so that the save at quit can also write it in place.
-// Silent; a missing, unreadable or irregular file is left as it is.
+// Gives a score file of this user's that can be read but lacks its owner's
+// write permission that permission, so that the save at quit can also write
+// it in place. Silent; a missing, unreadable or irregular file is left as it
+// is, and so is every file while the store is read-only.
 void plat_make_scores_writable();
+
+// From now on (on) the score store is only read: nothing is made writable,
+// and a save writes nothing and succeeds.
+void plat_set_scores_read_only(bool on);
 
 enum class score_status {
   missing,   // there is no score file: nothing was read and nothing printed
@@ -93,16 +98,23 @@ enum class score_status {
 score_status plat_load_scores(uint8_t* data, size_t cap, size_t* size);
 
 // Given the score file as it is now (missing, or read: its first cap bytes),
-// puts the bytes to save into out (room for cap bytes) and returns how many.
+// puts the bytes to save into out (room for cap bytes) and returns how many;
+// 0 when the file needs no change (nothing is written then).
 using score_update = size_t (*)(score_status now, const uint8_t* data, size_t size, uint8_t* out);
 
 // Saves the scores. Holding the file's exclusive lock, so that games saving
 // to the same file at once take turns, it reads the file as it is now, calls
-// update once and writes what update returned: to a temporary file beside the
-// file (beside the target of a symbolic link, which stays a link), synced and
-// renamed over it, then the folder synced; where no temporary file can be
-// made, over the old bytes in place. Removes temporary files that killed runs
-// left beside it. The new file is readable and writable by its owner.
+// update once and writes what update returned. A new file is written beside
+// the old one (beside the target of a symbolic link, which stays a link),
+// synced and renamed over it, then the folder synced; it takes the old
+// file's group and mode. The old file is written over in place, under the
+// lock, where a new one cannot take its place: it is another user's, has
+// other names (hard links), lies in a sticky folder, has a group this user
+// cannot give a new file, or no new file can be made or filled (a folder
+// that takes none, a full disk). A symbolic link is followed only where the
+// kernel would follow it (in a sticky folder others may write: the user's
+// own or the folder owner's). Removes temporary files that killed runs left
+// beside it. A new score file is readable and writable by its owner.
 // True once the new bytes are on disk. False after one line on standard
 // error saying why: then the file is as it was (but see the README on a
 // failed write in place) and no temporary file is left; update may or may

@@ -49,6 +49,7 @@ void options() {
         break;
       case 1:
         erase_scores();
+        save_scores();  // stored at once, as a new name is
         screen = screen_menu;
         delay_keys();
         menu_cursor = 0;

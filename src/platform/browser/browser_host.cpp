@@ -97,6 +97,7 @@ class browser_host : public host {
     score_status status = load_scores(now.data(), cap, &size);
     if (status == score_status::unusable) return false;
     size_t n = update(status, now.data(), size, out.data());
+    if (n == 0) return true;  // nothing to change
     return page_save_scores(out.data(), n) != 0;
   }
 

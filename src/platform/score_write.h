@@ -1,0 +1,27 @@
+// Writing the score file's new bytes: a new file put in the old one's place,
+// or the old file written over where no new file can take its place.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Not errnos: the file appeared under this save (start again); no new file
+// can take the old one's place (write in place).
+constexpr int try_again = -2;
+constexpr int use_in_place = -3;
+
+// Writes out over the bytes of fd (the locked file, open for writing) and
+// cuts it to n. If that fails, puts the old bytes back as far as it can.
+// 0 or an errno.
+int write_in_place(int fd, const uint8_t* out, size_t n, const uint8_t* old, size_t old_size);
+
+// Writes out to a temporary file beside target, synced, and puts it in
+// target's place: renamed over the old file, whose group and mode it takes
+// (old, its status), or linked as a new name when old is null (which fails
+// if another game made the file meanwhile: try_again). The folder is synced.
+// 0, try_again, use_in_place (never when old is null) or an errno; no
+// temporary file is left.
+int write_new(const std::string& target, const struct stat* old, const uint8_t* out, size_t n);
