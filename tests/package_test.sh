@@ -51,7 +51,8 @@ out=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $out"
 [ -z "$out" ] || fail "desktop-file-validate: $out"
 
 # The man page: no warnings, nothing left unconfigured, and the options of
-# --help, of the man page and of README's table all the same.
+# --help, of the man page and of README's table all the same (a man page
+# option is a line of its own: the option and at most its value).
 man_gz=$root/usr/share/man/man6/gulpniks.6.gz
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$man_gz" 2>&1 >"$tmp/man.txt") ||
   fail "man -l failed: $warnings"
@@ -60,7 +61,7 @@ if zcat "$man_gz" | grep -q '@[A-Z_]*@'; then fail "man page not configured"; fi
 bin=$root/usr/bin/gulpniks
 help_options=$("$bin" --help | grep -oE '^ +(-h, )?--[a-z-]+' | grep -oE -- '--[a-z-]+' | sort)
 man_options=$(awk '/^OPTIONS/ { f = 1; next } /^[A-Z]/ { f = 0 } f' "$tmp/man.txt" |
-  grep -oE '^       (-h, )?--[a-z-]+' | grep -oE -- '--[a-z-]+' | sort)
+  grep -E '^       (-h, )?--[a-z-]+( [^ ]+)?$' | grep -oE -- '--[a-z-]+' | sort)
 readme_options=$(awk '/^## Command line/ { f = 1; next } /^## / { f = 0 } f' README.md |
   grep '^| `' | sed 's/ | .*//' | grep -oE -- '--[a-z-]+' | sort)
 [ -n "$help_options" ] || fail "no options in --help"
