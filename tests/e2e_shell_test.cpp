@@ -105,19 +105,40 @@ TEST(Program, ShotsThatCannotBeWrittenFailTheRunAfterTheScript) {
   EXPECT_EQ(dir.read("hiscores.dat"), default_file());
 }
 
-TEST(Program, ClosedOutputStopsTheStateLinesNotTheGame) {
-  // Output closed outright, and a pipe whose reader has gone.
-  for (const char* how : {" >&-", " | true"}) {
-    SCOPED_TRACE(how);
+// A state line that cannot be written ends the run with status 1 and one
+// line, and the quit still saves; a file never keeps half a line. Output
+// closed outright goes to /dev/null, which takes every line.
+TEST(Program, StateLinesThatCannotBeWrittenEndTheRun) {
+  struct {
+    const char* limit;
+    const char* out;
+    int status;
+  } cases[] = {
+      {"", ">&-", 0},
+      {"", "| true", 1},                  // a pipe whose reader has gone
+      {"", "> /dev/full", 1},             // no room
+      {"ulimit -f 4; ", "> out.txt", 1},  // room for one line of about 3 KB, not two
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.out);
     temp_dir dir;
     dir.write("script.txt", "state\nwait 5\nstate\ntap Down\nstate\ntap Esc\nwait 5\n");
-    std::string cmd = "cd '" + dir.path.string() +
-                      "' && bash -c '{ sleep 0.1; \"$0\" --headless --seed 1 --script script.txt "
-                      "2> err.txt; echo $? > status.txt; }" +
-                      how + "' '" GULPNIKS_BIN "'";
+    std::string cmd = "cd '" + dir.path.string() + "' && bash -c '{ " + c.limit +
+                      "sleep 0.1; \"$0\" --headless --seed 1 --script script.txt 2> err.txt; "
+                      "echo $? > status.txt; } " +
+                      c.out + "' '" GULPNIKS_BIN "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_EQ(dir.read("status.txt"), "0\n") << dir.read("err.txt");
+    std::string err = dir.read("err.txt");
+    EXPECT_EQ(dir.read("status.txt"), std::to_string(c.status) + "\n") << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.status) << err;
+    if (c.status != 0) {
+      EXPECT_EQ(err.rfind("gulpniks: cannot write a state line: ", 0), 0u) << err;
+    }
     EXPECT_EQ(dir.read("hiscores.dat"), default_file());
+    std::string out = dir.read("out.txt");
+    if (out.empty()) continue;
+    EXPECT_EQ(out.find('\n'), out.size() - 1) << "one whole line, then nothing";
+    EXPECT_TRUE(nlohmann::json::accept(out)) << out;
   }
 }
 

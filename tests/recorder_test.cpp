@@ -220,4 +220,45 @@ TEST_F(Recorder, AFailedWriteStopsTheRecordingAndFailsTheRun) {
   EXPECT_EQ(writes, 1);
 }
 
+// More waits without a key in a row than one idle line may count: the
+// replay still ends as many waits empty-handed, and the key comes in the
+// call after them.
+TEST_F(Recorder, AnIdleRunLongerThanOneLineReplaysCallForCall) {
+  struct quiet_host : session_host {
+    void wait_event() override { fake_now += 50 * ms; }
+    void present(const uint8_t*) override { plat_key_event(28, true, 13); }
+  };
+  const int64_t waits = max_line_frames + 5;
+  std::string text;
+  std::unique_ptr<host> h = make_recording_host(
+      std::make_unique<quiet_host>(), 1,
+      [&text](const std::string& t) {
+        text += t;
+        return true;
+      },
+      [] { return fake_now; });
+  std::vector<uint8_t> frame(frame_size, 0);
+  plat_set_key_sink(no_sink);
+  for (int64_t i = 0; i < waits; ++i) h->wait_event();
+  h->present(frame.data());
+  h->finish();
+  EXPECT_NE(text.find("\nidle " + std::to_string(max_line_frames) + "\nidle 6\nwait "),
+            std::string::npos)
+      << text;
+
+  plat_reset();
+  std::unique_ptr<host> replay = make_headless_host(text, "recording", headless_outputs{});
+  ASSERT_TRUE(replay);
+  key_observer o;
+  o.event = log_event;
+  plat_set_key_observer(o);
+  plat_set_key_sink(no_sink);
+  int64_t empty = 0;
+  while (log.empty() && empty <= waits) {
+    replay->wait_event();
+    if (log.empty()) ++empty;
+  }
+  EXPECT_EQ(empty, waits);
+}
+
 }  // namespace

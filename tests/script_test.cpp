@@ -77,6 +77,7 @@ TEST(Script, ReadsCommandsIntoATimeline) {
        "d30/-2@0 d30/65@0 d72/13@0 d28/-1@0 d42/-1@0 u127@0 end@0"},
       {"char 97\nwait 1\nidle\nchar 0", "ch97@0 idle@1000 ch0@1000 end@1000"},
       {"idle 3\nwait 1\nidle 1", "idle3@0 idle@1000 end@1000"},
+      {"idle 6048000", "idle6048000@0 end@0"},
       {"seed 42\nautorepeat off\nwait 1", "end@1000"},
   };
   for (const good_case& c : cases) {
@@ -120,6 +121,7 @@ TEST(Script, NamesTheFirstBadLine) {
       {"char -1", 1, "char needs"},
       {"char a", 1, "char needs"},
       {"idle 0", 1, "idle takes at most one number"},
+      {"idle 6048001", 1, "idle takes at most one number, from 1 to 6048000 (a day of frames)"},
       {"idle 1000000001", 1, "idle takes at most one number"},
       {"idle x", 1, "idle takes at most one number"},
       {"idle 2 2", 1, "idle takes at most one number"},

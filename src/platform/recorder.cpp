@@ -9,9 +9,6 @@
 
 namespace {
 
-// The longest wait one script line holds: a day of frames.
-constexpr int64_t max_wait_line = 24 * 3600 * 70 * ticks_per_frame;
-
 int64_t steady_ticks() {
   using namespace std::chrono;
   auto us = duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
@@ -153,15 +150,25 @@ class recording_host : public host {
   }
 
   void wait_to(int64_t at) {
-    for (int64_t gap = at - written_; gap > 0; gap -= max_wait_line)
-      text_ += "wait " + frames_text(std::min(gap, max_wait_line)) + "\n";
+    for (int64_t gap = at - written_; gap > 0; gap -= max_wait_ticks)
+      text_ += "wait " + frames_text(std::min(gap, max_wait_ticks)) + "\n";
     written_ = std::max(written_, at);
   }
 
   // Writes the run of empty-handed waits that has ended, if any.
   void end_idles() {
     if (idles_ == 0) return;
-    text_ += idles_ == 1 ? std::string("idle\n") : "idle " + std::to_string(idles_) + "\n";
+    // A run longer than one line holds takes several; the call that ends
+    // one idle line also counts as the first of the next, so each further
+    // line covers one call less than its count.
+    int64_t count = std::min(idles_, max_line_frames);
+    for (int64_t left = idles_;;) {
+      text_ += count == 1 ? std::string("idle\n") : "idle " + std::to_string(count) + "\n";
+      left -= count;
+      if (left == 0) break;
+      count = std::min(left + 1, max_line_frames);
+      ++left;
+    }
     idles_ = 0;
     send();
   }

@@ -2,6 +2,8 @@
 // present moves the clock to the next 70 Hz slot; delays and waits move it on
 // instead of sleeping. Script steps happen at the first call into the host at
 // or after their time.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include "platform/hosts.h"
 #include "platform/png_shot.h"
 #include "platform/typematic.h"
+#include "platform/whole_write.h"
 
 namespace {
 
@@ -63,7 +66,7 @@ class headless_host : public host {
   // A run whose shots could not all be written fails, so that a test that
   // relies on the pictures cannot pass without them.
   int finish() override {
-    if (failed_shots_.empty()) return 0;
+    if (failed_shots_.empty()) return state_failed_ ? 1 : 0;
     std::string names;
     for (const std::string& f : failed_shots_) names += (names.empty() ? "" : ", ") + f;
     std::fprintf(stderr, "gulpniks: screenshots not written: %s\n", names.c_str());
@@ -83,7 +86,7 @@ class headless_host : public host {
   int64_t repeat_at_ = never;
   int64_t idles_done_ = 0;  // waits the idle step under way has ended so far
   std::vector<std::string> failed_shots_;
-  bool state_out_ = true;  // false once standard output is closed
+  bool state_failed_ = false;  // a state line could not be written: the run stops
 
   // The time of the next step, repeat or end of the script.
   int64_t next_due() const {
@@ -98,6 +101,7 @@ class headless_host : public host {
     bool ran = false;
     for (;;) {
       int64_t step_at = next_ < tl_.steps.size() ? tl_.steps[next_].at : never;
+      if (state_failed_) break;
       if (step_at <= clock_ && step_at <= repeat_at_) {
         // An idle for several waits ends this call and stays for the next.
         const script_step& s = tl_.steps[next_];
@@ -154,13 +158,14 @@ class headless_host : public host {
         std::string json = plat_state_json();
         std::replace(json.begin(), json.end(), '\n', ' ');  // one line, whatever the source
         if (out_.state != nullptr) out_.state(json);
-        if (!state_out_) break;
-        json += '\n';
-        // A reader that went away (output piped into head) stops the state
-        // lines, not the game.
-        if (std::fwrite(json.data(), 1, json.size(), stdout) != json.size() ||
-            std::fflush(stdout) != 0)
-          state_out_ = false;
+        // A line that cannot be written (a full disk, a reader gone) ends
+        // the run: what reads the lines would otherwise take a cut run for
+        // a whole one.
+        if (!write_whole(STDOUT_FILENO, json + '\n')) {
+          std::fprintf(stderr, "gulpniks: cannot write a state line: %s\n", std::strerror(errno));
+          state_failed_ = true;
+          plat_request_quit();
+        }
         break;
       }
     }

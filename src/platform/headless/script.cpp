@@ -39,12 +39,6 @@ const named_key named_keys[] = {
 // The largest character code (Unicode's last).
 constexpr int64_t max_char = 0x10ffff;
 
-// The most waits one idle line may end.
-constexpr int64_t max_idle_count = 1000000000;
-
-// The longest wait one line may ask for: a day.
-constexpr int64_t max_wait_ticks = 24 * 3600 * 1000 * ticks_per_ms;
-
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
@@ -262,8 +256,9 @@ struct reader {
     if (cmd == "idle") {
       int64_t n = 1;
       if (args.size() > 1 ||
-          (args.size() == 1 && (!parse_count(args[0], &n) || n < 1 || n > max_idle_count)))
-        return fail("idle takes at most one number, from 1 to 1000000000");
+          (args.size() == 1 && (!parse_count(args[0], &n) || n < 1 || n > max_line_frames)))
+        return fail("idle takes at most one number, from 1 to " + std::to_string(max_line_frames) +
+                    " (a day of frames)");
       add(step_kind::idle);
       tl.steps.back().count = n;
       return true;

@@ -8,8 +8,9 @@
 //   code N              the raw byte N (1..255)
 //   char N              the character of code N typed without a key
 //   type TEXT           each character of TEXT as one tap of its key (US layout)
-//   idle [N]            nothing happens; each of the next N waits for an event
-//                       (default 1) that reaches it ends empty-handed
+//   idle [N]            the steps after it wait for the next N calls into the
+//                       host (any kind; default 1, at most a day of frames)
+//                       that reach it; the Nth goes on to them
 //   shot FILE           the frame last presented as a PNG
 //   state               the game's state as one JSON line on standard output
 //   seed N              settings of the whole script, wherever they stand:
@@ -37,6 +38,11 @@ constexpr size_t max_script_line = 4096;
 // Virtual time in units of 1/70000 s, so frames and milliseconds are both whole.
 constexpr int64_t ticks_per_frame = 1000;
 constexpr int64_t ticks_per_ms = 70;
+
+// The most one line may ask for: a day of frames, as a `wait` or as the
+// count of an `idle`.
+constexpr int64_t max_line_frames = 24 * 3600 * 70;
+constexpr int64_t max_wait_ticks = max_line_frames * ticks_per_frame;
 
 enum class step_kind { key_down, key_up, raw_code, character, idle, shot, state };
 
