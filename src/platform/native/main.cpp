@@ -44,8 +44,8 @@ static const char usage_text[] =
     "  -h, --help          print this help\n"
     "  --version           print the version\n"
     "Exit status: 0 after a normal quit; 1 when the display cannot open, the\n"
-    "data folder cannot be made, the scores cannot be saved or a screenshot of\n"
-    "a script cannot be written; 2 for a bad command line or script.\n";
+    "data folder cannot be made, the scores cannot be saved or a screenshot or\n"
+    "state line of a script cannot be written; 2 for a bad command line or script.\n";
 
 static bool parse_number(const char* text, long lo, long hi, long* out) {
   char* end = nullptr;
