@@ -208,6 +208,56 @@ TEST(Program, RecordingNeverWritesOverTheScoreFile) {
   }
 }
 
+// A recording that cannot be written stops the program before its window
+// (its first line fails here, so no display is needed), with one line and
+// status 1; a closed pipe is a failed write, not SIGPIPE.
+TEST(Program, ARecordingThatCannotBeWrittenStopsTheProgram) {
+  const std::pair<const char*, const char*> cases[] = {{"/dev/full", ""},
+                                                       {"/dev/stdout", " | true"}};
+  for (auto [file, out] : cases) {
+    SCOPED_TRACE(file);
+    temp_dir dir;
+    std::string cmd =
+        "cd '" + dir.path.string() +
+        "' && bash -c '{ sleep 0.1; env -u DISPLAY -u WAYLAND_DISPLAY \"$0\" --record " + file +
+        " 2> err.txt; echo $? > status.txt; }" + out + "' '" GULPNIKS_BIN "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::string err = dir.read("err.txt");
+    EXPECT_EQ(dir.read("status.txt"), "1\n") << err;
+    EXPECT_EQ(err.rfind("gulpniks: cannot write the recording /dev/", 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+}
+
+// A recording cut short plays up to its last whole line, says so once and
+// fails the run; with its end it plays as any script.
+TEST(Program, ACutRecordingPlaysUpToItsLastWholeLineAndFails) {
+  const std::string start = "recording\nseed 1\nautorepeat off\nwait 3\nstate\nwait 2\n";
+  struct {
+    std::string text;
+    int status;
+    size_t states;
+  } cases[] = {
+      {start + "state\nend\n", 0, 2},
+      {start + "state\nend", 1, 2},
+      {start + "sta", 1, 1},
+      {start, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    temp_dir dir;
+    game_run r = run_game(dir, c.text, "");
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.states.size(), c.states) << r.out;
+    if (c.status == 1) {
+      EXPECT_EQ(r.err, "gulpniks: script.txt: the recording was cut short after line " +
+                           std::to_string(std::count(c.text.begin(), c.text.end(), '\n')) +
+                           " (it has no end line): replayed up to there\n");
+    }
+    EXPECT_EQ(dir.read("hiscores.dat"), default_file());
+  }
+}
+
 // A script's seed plays as --seed does, and --seed wins over it.
 TEST(Program, ScriptSeedUnlessTheCommandLineGivesOne) {
   const std::string game = "tap Enter\ntap Enter\nwait 3\nstate\n";

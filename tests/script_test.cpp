@@ -151,12 +151,47 @@ TEST(Script, NamesTheFirstBadLine) {
       {"tap Sp\x1b[2Jace", 1, "unknown key 'Sp\\x1b[2Jace'"},
       {"wait 5\rtap Enter\r", 1, "carriage return inside the line: lines end with LF or CR LF"},
       {"wait 1\ntype " + std::string(5000, 'a'), 2, "line longer than 4096 bytes"},
+      {"wait 1\nrecording\nend\n", 2, "recording belongs on the first line"},
+      {"wait 1\nend\n", 2, "end closes a recording"},
+      {"recording\nend\nend\n", 3, "a second end"},
+      {"recording now\nend\n", 1, "recording takes no argument"},
+      {"recording\nend 3\n", 2, "end takes no argument"},
+      {"recording\nwait 5\njump\n", 3, "unknown command"},  // a whole line is read as ever
   };
   for (const bad_case& c : cases) {
     script_result r = parse_script(c.text);
     EXPECT_EQ(r.error_line, c.line) << c.text;
     EXPECT_NE(r.error.find(c.reason), std::string::npos) << c.text << ": " << r.error;
     EXPECT_TRUE(r.timeline.steps.empty()) << c.text;
+  }
+}
+
+// A recording (its first line says so) is whole only with its end line;
+// without it, it is read up to its last line that has a line end. Plain
+// scripts keep a last line without one.
+TEST(Script, ARecordingWithoutItsEndWasCut) {
+  struct {
+    const char* text;
+    int cut_after;
+    const char* timeline;
+  } cases[] = {
+      {"recording\nwait 1\ncode 5\nend\n", 0, "c5@1000 end@1000"},
+      // After its end, a plain script's rules: a last line needs no line end.
+      {"recording\r\nwait 1\r\nend\r\nstate\nwait 2", 0, "state@1000 end@3000"},
+      {"\xef\xbb\xbfrecording\nend\n", 0, "end@0"},
+      {"recording\nwait 1\ncode 5\n", 3, "c5@1000 end@1000"},
+      {"recording\nwait 1\ncode 5\nen", 3, "c5@1000 end@1000"},
+      {"recording\nwait 1\ncode 5\nend", 3, "c5@1000 end@1000"},
+      {"recording\nwait 56.258\nwait 5", 2, "end@56258"},
+      {"recording\ndown Enter\ndown E", 2, "d28/13@0 end@0"},
+      {"recording", 1, "end@0"},
+      {"wait 1\ncode 5", 0, "c5@1000 end@1000"},
+  };
+  for (const auto& c : cases) {
+    script_result r = parse_script(c.text);
+    EXPECT_EQ(r.error_line, 0) << c.text << ": " << r.error;
+    EXPECT_EQ(r.timeline.cut_after, c.cut_after) << c.text;
+    EXPECT_EQ(describe(r.timeline), c.timeline) << c.text;
   }
 }
 

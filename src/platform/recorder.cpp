@@ -66,10 +66,12 @@ std::string event_line(const key_event& e) {
 
 class recording_host : public host {
  public:
-  recording_host(std::unique_ptr<host> inner, uint32_t seed, record_output out, record_clock clock)
-      : inner_(std::move(inner)), out_(std::move(out)), now_(std::move(clock)) {
+  recording_host(std::unique_ptr<host> inner, uint32_t seed, record_output out, record_clock clock,
+                 bool marked)
+      : inner_(std::move(inner)), out_(std::move(out)), now_(std::move(clock)), marked_(marked) {
     if (!now_) now_ = steady_ticks;
-    text_ = "seed " + std::to_string(seed) + "\nautorepeat off\n";
+    text_ = marked_ ? "recording\n" : "";
+    text_ += "seed " + std::to_string(seed) + "\nautorepeat off\n";
     send();
     key_observer o;
     o.event = observe;
@@ -136,9 +138,28 @@ class recording_host : public host {
   int finish() override {
     end_idles();
     wait_to(plat_quit_requested() ? clock_ : clock_ + ticks_per_frame);
+    if (marked_) text_ += "end\n";
     send();
     int status = inner_->finish();
     return failed_ && status == 0 ? 1 : status;
+  }
+
+  // The program ends inside a call that will not return: the recording ends
+  // where the last call that did return ended (for a run of empty-handed
+  // waits, at their time, where the replay's clock stands), so that the
+  // replay asks to close there and its next call stops the game at the
+  // state in which this one found it. Events not written yet, those of the
+  // unfinished call (not the game's yet) and of a delay that moved no time
+  // just before it, are left out.
+  void abandon() override {
+    pending_.clear();
+    if (idles_ > 0)
+      end_idles();
+    else
+      wait_to(clock_);
+    if (marked_) text_ += "end\n";
+    send();
+    inner_->abandon();
   }
 
  private:
@@ -181,8 +202,13 @@ class recording_host : public host {
     send();
   }
 
+  // A recording that stops being written stops the session with it: it
+  // would go on unrecorded otherwise.
   void send() {
-    if (!failed_ && !text_.empty() && !out_(text_)) failed_ = true;
+    if (!failed_ && !text_.empty() && !out_(text_)) {
+      failed_ = true;
+      plat_request_quit();
+    }
     text_.clear();
   }
 
@@ -194,12 +220,14 @@ class recording_host : public host {
   int64_t clock_ = 0;               // the headless host's clock at the end of the last call
   int64_t written_ = 0;             // the time the text written so far has reached
   int64_t idles_ = 0;               // empty-handed waits in a row, not yet written
+  bool marked_;
   bool failed_ = false;
 };
 
 }  // namespace
 
 std::unique_ptr<host> make_recording_host(std::unique_ptr<host> inner, uint32_t seed,
-                                          record_output out, record_clock clock) {
-  return std::make_unique<recording_host>(std::move(inner), seed, std::move(out), std::move(clock));
+                                          record_output out, record_clock clock, bool marked) {
+  return std::make_unique<recording_host>(std::move(inner), seed, std::move(out), std::move(clock),
+                                          marked);
 }

@@ -65,8 +65,10 @@ class headless_host : public host {
 
   // A run whose shots could not all be written fails, so that a test that
   // relies on the pictures cannot pass without them.
+  // So does a state line that could not be written, and a recording cut
+  // short, which is not the whole session.
   int finish() override {
-    if (failed_shots_.empty()) return state_failed_ ? 1 : 0;
+    if (failed_shots_.empty()) return state_failed_ || tl_.cut_after != 0 ? 1 : 0;
     std::string names;
     for (const std::string& f : failed_shots_) names += (names.empty() ? "" : ", ") + f;
     std::fprintf(stderr, "gulpniks: screenshots not written: %s\n", names.c_str());
@@ -213,6 +215,11 @@ std::unique_ptr<host> make_headless_host(const std::string& text, const std::str
     std::fprintf(stderr, "gulpniks: %s:%d: %s\n", name.c_str(), r.error_line, r.error.c_str());
     return nullptr;
   }
+  if (r.timeline.cut_after != 0)
+    std::fprintf(stderr,
+                 "gulpniks: %s: the recording was cut short after line %d (it has no end "
+                 "line): replayed up to there\n",
+                 name.c_str(), r.timeline.cut_after);
   plat_set_script_seed(r.timeline.seed);
   return std::make_unique<headless_host>(std::move(r.timeline), outputs);
 }

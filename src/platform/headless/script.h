@@ -15,6 +15,14 @@
 //   state               the game's state as one JSON line on standard output
 //   seed N              settings of the whole script, wherever they stand:
 //   autorepeat off      the seed (unless --seed gives one), no repeats of held keys
+//   recording           first line only: the script is a recording, which is
+//                       whole only up to its `end` line (what follows that,
+//                       such as an added shot or state, runs as usual)
+//   end                 the recorder's last line: the recording is whole
+//
+// A recording without its end was cut short (a full disk, a killed program):
+// it is read up to its last line that ends with a line end, never further,
+// so that half a line is never taken for another command.
 //
 // KEY: Esc (Escape) Enter (Return) Space Backspace Tab Up Down Left Right
 // A..Z 0..9 F1..F12, in any case, or keyN for the key of make code N (1..127).
@@ -62,6 +70,7 @@ struct script_timeline {
   int64_t end = 0;                 // once the trailing waits have passed
   std::optional<uint32_t> seed;    // `seed N`
   bool autorepeat = true;          // false after `autorepeat off`
+  int cut_after = 0;               // a recording without its end: the whole lines read
 };
 
 struct script_result {

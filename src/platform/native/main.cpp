@@ -15,6 +15,7 @@
 #include "platform/hosts.h"
 #include "platform/recorder.h"
 #include "platform/replay_host.h"
+#include "platform/whole_write.h"
 #include "shell/shell.h"
 
 static const char usage_text[] =
@@ -45,7 +46,8 @@ static const char usage_text[] =
     "  --version           print the version\n"
     "Exit status: 0 after a normal quit; 1 when the display cannot open, the\n"
     "data folder cannot be made, the scores cannot be saved or a screenshot or\n"
-    "state line of a script cannot be written; 2 for a bad command line or script.\n";
+    "state line of a script or the recording cannot be written, or a recording\n"
+    "played was cut short; 2 for a bad command line or script.\n";
 
 static bool parse_number(const char* text, long lo, long hi, long* out) {
   char* end = nullptr;
@@ -216,6 +218,9 @@ int main(int argc, char** argv) {
     return bad_usage("--record and --replay are for the window, not --headless");
   if (!opts.record.empty() && !opts.replay.empty())
     return bad_usage("--record and --replay do not go together");
+  // Before anything is written, so that a closed pipe fails a write instead
+  // of ending the program.
+  plat_install_signal_handlers();
 
   if (data_folder) {
     std::string why;
@@ -255,18 +260,20 @@ int main(int argc, char** argv) {
     }
     // The clock's seed is fixed now, so that the recording can name it.
     plat_set_seed(plat_seed());
-    std::FILE* f = recording.get();
+    int fd = fileno(recording.get());
     const std::string& name = opts.record;
-    h = make_recording_host(std::move(h), plat_seed(), [f, &name](const std::string& text) {
-      if (std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0)
-        return true;
+    bool record_failed = false;
+    auto write = [fd, &name, &record_failed](const std::string& text) {
+      if (write_whole(fd, text)) return true;
       std::fprintf(stderr, "gulpniks: cannot write the recording %s: %s\n", name.c_str(),
                    std::strerror(errno));
+      record_failed = true;
       return false;
-    });
+    };
+    h = make_recording_host(std::move(h), plat_seed(), write, {}, true);
+    if (record_failed) return 1;  // not even its first line: the session does not start
   }
   plat_use_host(h.get());
-  plat_install_signal_handlers();
   int status = gulp_main();
   int host_status = h->finish();
   if (status == 0) status = host_status;
