@@ -6,6 +6,8 @@
 #    kill (RUNS rounds of each, default 1).
 # 2. The recording goes to a FIFO whose reader leaves: the program stops at
 #    the next key with status 1 and one line, and the quit saves the scores.
+# 3. --replay of a script whose shots name the score file and a file outside
+#    the folder writes no file and leaves a read-only score file's mode.
 # Exit 77 (skipped) when Xvfb or xdotool is missing or cannot start.
 set -u
 bin=${1:?usage: desktop_runs_xvfb.sh GULPNIKS_BINARY}
@@ -82,4 +84,19 @@ wait_game_exit 20
 [ "$(grep -c 'cannot write the recording rec.fifo' "$work/err.txt")" = 1 ] || fail "not one line on the failed recording"
 check_scores_written
 grep -q '^recording$' "$work/copy.txt" || fail "the reader got no recording"
-echo "ok: a display lost in name entry keeps the name and replays to the same file; a recording's reader leaving stops the program"
+
+# 3. A replay writes nothing.
+rm -rf "$work/run"
+mkdir -p "$work/run/in"
+cp "$work/zero.dat" "$work/run/in/hiscores.dat"
+chmod 0444 "$work/run/in/hiscores.dat"
+printf 'wait 5\nshot hiscores.dat\nshot ../x.png\nwait 5\nshot a.png\n' >"$work/run/in/s.txt"
+cd "$work/run/in" || exit 1
+"$bin" --replay s.txt >"$work/out.txt" 2>"$work/err.txt"
+status=$?
+[ "$status" = 0 ] || fail "--replay ended with status $status"
+cmp -s hiscores.dat "$work/zero.dat" || fail "--replay wrote the score file"
+[ "$(stat -c %a hiscores.dat)" = 444 ] || fail "--replay changed the score file's mode to $(stat -c %a hiscores.dat)"
+[ ! -e ../x.png ] && [ ! -e a.png ] || fail "--replay wrote a shot"
+[ "$(grep -c 'shots are not written in a replay' "$work/err.txt")" = 1 ] || fail "not one line on the shots skipped"
+echo "ok: a display lost in name entry keeps the name and replays to the same file; a recording's reader leaving stops the program; a replay writes no file"

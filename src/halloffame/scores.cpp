@@ -98,7 +98,9 @@ void open_rank(int game, int rank) {
   }
 }
 
-void make_scores_writable() { plat_make_scores_writable(); }
+void make_scores_writable() {
+  if (plat_scores_saved()) plat_make_scores_writable();
+}
 
 void load_scores() {
   journal_clear();

@@ -50,6 +50,8 @@ struct host {
   // the score file unless the host keeps the scores elsewhere.
   virtual score_status load_scores(uint8_t* data, size_t cap, size_t* size);
   virtual bool save_scores(size_t cap, score_update update);
+  // False for a host whose save_scores never saves.
+  virtual bool saves_scores() { return true; }
   // Called once after the game has ended and closed the display. Returns
   // the exit status the host's own work calls for (0 when it all went
   // well), having said on standard error what failed.

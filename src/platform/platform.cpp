@@ -152,6 +152,7 @@ score_status plat_load_scores(uint8_t* data, size_t cap, size_t* size) {
   return current != nullptr ? current->load_scores(data, cap, size)
                             : file_load_scores(data, cap, size);
 }
+bool plat_scores_saved() { return current == nullptr || current->saves_scores(); }
 bool plat_save_scores(size_t cap, score_update update) {
   return current != nullptr ? current->save_scores(cap, update) : file_save_scores(cap, update);
 }

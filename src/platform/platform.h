@@ -77,6 +77,10 @@ void plat_set_score_path(const std::string& path);
 // Silent; a missing, unreadable or irregular file is left as it is.
 void plat_make_scores_writable();
 
+// False when this run never saves the scores (a replay): then the score
+// file is only read, and nothing is made ready for a save.
+bool plat_scores_saved();
+
 enum class score_status {
   missing,   // there is no score file: nothing was read and nothing printed
   read,      // a regular file was read

@@ -26,7 +26,8 @@ static const char usage_text[] =
     "                      instead of the clock (or the script's seed)\n"
     "  --record FILE       write the session to FILE as a script that replays it\n"
     "  --replay FILE       show a script or recording in the window at 70 Hz,\n"
-    "                      the keyboard ignored; the Hall of Fame is not saved\n"
+    "                      the keyboard ignored; writes no file (no shots, the\n"
+    "                      Hall of Fame is not saved)\n"
     "  --fullscreen        start in fullscreen\n"
     "  --scale N           window of N x 320 by N x 240 pixels, N from 1 to 16\n"
     "                      (default 3; lowered to fit the screen)\n"
@@ -68,6 +69,15 @@ static bool same_file(const std::string& a, const std::string& b) {
   fs::path ca = fs::weakly_canonical(fs::absolute(a, ea), ea);
   fs::path cb = fs::weakly_canonical(fs::absolute(b, eb), eb);
   return !ea && !eb && ca == cb;
+}
+
+// A replay writes no file: a script's shot could name any file, the score
+// file too. Said once; the run does not fail for it.
+static bool skip_shot(const std::string&, const uint8_t*) {
+  static bool said = false;
+  if (!said) std::fputs("gulpniks: shots are not written in a replay\n", stderr);
+  said = true;
+  return true;
 }
 
 static int bad_usage(const char* what) {
@@ -245,6 +255,7 @@ int main(int argc, char** argv) {
     script_opts.script = opts.replay;
     headless_outputs outputs;
     outputs.clock = &script_clock;
+    outputs.shot = skip_shot;
     std::unique_ptr<host> script = make_headless_host(script_opts, outputs);
     if (script) h = make_replay_host(std::move(script), make_sdl_host(opts), &script_clock);
   } else {
