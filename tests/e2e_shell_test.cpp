@@ -186,6 +186,10 @@ TEST(Program, RecordingNeverWritesOverTheScoreFile) {
       "--record link.dat",
       "--record other.dat --scores ./other.dat",  // neither exists yet
       "--record kept.dat --scores hard.dat",      // a hard link
+      "--record dangling.dat --scores gone.dat",  // a link to a score file not made yet
+      "--record chain.dat --scores gone.dat",     // a link to that link
+      "--record gone.dat --scores dangling.dat",  // the score file is the link
+      "--record sub/../dangling.dat --scores ./sub/../gone.dat",
   };
   for (const char* args : cases) {
     SCOPED_TRACE(args);
@@ -195,6 +199,8 @@ TEST(Program, RecordingNeverWritesOverTheScoreFile) {
     std::filesystem::create_directory(dir.file("sub"));
     std::filesystem::create_symlink("hiscores.dat", dir.file("link.dat"));
     std::filesystem::create_hard_link(dir.file("kept.dat"), dir.file("hard.dat"));
+    std::filesystem::create_symlink("gone.dat", dir.file("dangling.dat"));
+    std::filesystem::create_symlink(dir.file("dangling.dat"), dir.file("chain.dat"));
     std::string cmd = "cd '" + dir.path.string() +
                       "' && env -u DISPLAY -u WAYLAND_DISPLAY '" GULPNIKS_BIN "' " + args +
                       " > out.txt 2> err.txt";
@@ -205,6 +211,7 @@ TEST(Program, RecordingNeverWritesOverTheScoreFile) {
     EXPECT_EQ(dir.read("hiscores.dat"), default_file());
     EXPECT_EQ(dir.read("kept.dat"), default_file());
     EXPECT_FALSE(std::filesystem::exists(dir.file("other.dat")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("gone.dat")));
   }
 }
 

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "data_folder.h"
@@ -16,6 +15,7 @@
 #include "platform/recorder.h"
 #include "platform/replay_host.h"
 #include "platform/whole_write.h"
+#include "same_file.h"
 #include "shell/shell.h"
 
 static const char usage_text[] =
@@ -60,17 +60,6 @@ static bool parse_number(const char* text, long lo, long hi, long* out) {
 }
 
 // One line on what is wrong, and where to look.
-// True when the two paths name one file, whether or not it exists yet
-// (through links and dot segments too).
-static bool same_file(const std::string& a, const std::string& b) {
-  namespace fs = std::filesystem;
-  std::error_code ea, eb;
-  if (fs::equivalent(a, b, ea)) return true;
-  fs::path ca = fs::weakly_canonical(fs::absolute(a, ea), ea);
-  fs::path cb = fs::weakly_canonical(fs::absolute(b, eb), eb);
-  return !ea && !eb && ca == cb;
-}
-
 // A replay writes no file: a script's shot could name any file, the score
 // file too. Said once; the run does not fail for it.
 static bool skip_shot(const std::string&, const uint8_t*) {
