@@ -99,3 +99,33 @@ TEST(DataFolder, FolderThatCannotBeMadeEndsWithStatusOne) {
     EXPECT_FALSE(fs::exists(dir.path / "cwd" / "hiscores.dat"));
   }
 }
+
+// A data folder that cannot be used names the real cause, and nothing is
+// made for it: a path too long for the system or a name too long for the
+// file system is found before the first folder is made.
+TEST(DataFolder, UnusablePathsNameTheirCauseAndMakeNothing) {
+  temp_dir dir;
+  fs::create_directory_symlink(dir.file("missing"), dir.file("dangling"));
+  dir.write("plain-file", "x");
+  fs::create_symlink(dir.file("plain-file"), dir.file("to-file"));
+  std::string deep = dir.file("new");
+  while (deep.size() < 5000) deep += "/" + std::string(200, 'd');
+  const std::pair<std::string, std::string> cases[] = {
+      {deep, "File name too long ("},
+      {dir.file("new/") + std::string(300, 'n'), "File name too long (a name of 300 bytes"},
+      {dir.file("dangling"),
+       "dangling: a symbolic link to " + dir.file("missing") + ", which does not exist"},
+      {dir.file("dangling/sub"), "which does not exist"},
+      {dir.file("to-file/sub"), "to-file: Not a directory"},
+  };
+  for (const auto& [xdg, reason] : cases) {
+    SCOPED_TRACE(xdg.substr(0, 120));
+    data_run r = run_in(dir, xdg.c_str(), "--data-folder");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("gulpniks: cannot use the data folder: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(reason), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_FALSE(fs::exists(dir.path / "new"));
+    EXPECT_FALSE(fs::exists(dir.path / "missing"));
+  }
+}

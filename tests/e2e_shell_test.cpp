@@ -110,19 +110,40 @@ TEST(Program, ShotsThatCannotBeWrittenFailTheRunAfterTheScript) {
   EXPECT_EQ(dir.read("hiscores.dat"), default_file());
 }
 
-TEST(Program, ClosedOutputStopsTheStateLinesNotTheGame) {
-  // Output closed outright, and a pipe whose reader has gone.
-  for (const char* how : {" >&-", " | true"}) {
-    SCOPED_TRACE(how);
+// A state line that cannot be written ends the run with status 1 and one
+// line, and the quit still saves; a file never keeps half a line. Output
+// closed outright goes to /dev/null, which takes every line.
+TEST(Program, StateLinesThatCannotBeWrittenEndTheRun) {
+  struct {
+    const char* limit;
+    const char* out;
+    int status;
+  } cases[] = {
+      {"", ">&-", 0},
+      {"", "| true", 1},                  // a pipe whose reader has gone
+      {"", "> /dev/full", 1},             // no room
+      {"ulimit -f 4; ", "> out.txt", 1},  // room for one line of about 3 KB, not two
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.out);
     temp_dir dir;
     dir.write("script.txt", "state\nwait 5\nstate\ntap Down\nstate\ntap Esc\nwait 5\n");
-    std::string cmd = "cd '" + dir.path.string() +
-                      "' && bash -c '{ sleep 0.1; \"$0\" --headless --seed 1 --script script.txt "
-                      "2> err.txt; echo $? > status.txt; }" +
-                      how + "' '" GULPNIKS_BIN "'";
+    std::string cmd = "cd '" + dir.path.string() + "' && bash -c '{ " + c.limit +
+                      "sleep 0.1; \"$0\" --headless --seed 1 --script script.txt 2> err.txt; "
+                      "echo $? > status.txt; } " +
+                      c.out + "' '" GULPNIKS_BIN "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_EQ(dir.read("status.txt"), "0\n") << dir.read("err.txt");
+    std::string err = dir.read("err.txt");
+    EXPECT_EQ(dir.read("status.txt"), std::to_string(c.status) + "\n") << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.status) << err;
+    if (c.status != 0) {
+      EXPECT_EQ(err.rfind("gulpniks: cannot write a state line: ", 0), 0u) << err;
+    }
     EXPECT_EQ(dir.read("hiscores.dat"), default_file());
+    std::string out = dir.read("out.txt");
+    if (out.empty()) continue;
+    EXPECT_EQ(out.find('\n'), out.size() - 1) << "one whole line, then nothing";
+    EXPECT_TRUE(nlohmann::json::accept(out)) << out;
   }
 }
 
@@ -187,6 +208,10 @@ TEST(Program, RecordingNeverWritesOverTheScoreFile) {
       "--record link.dat",
       "--record other.dat --scores ./other.dat",  // neither exists yet
       "--record kept.dat --scores hard.dat",      // a hard link
+      "--record dangling.dat --scores gone.dat",  // a link to a score file not made yet
+      "--record chain.dat --scores gone.dat",     // a link to that link
+      "--record gone.dat --scores dangling.dat",  // the score file is the link
+      "--record sub/../dangling.dat --scores ./sub/../gone.dat",
   };
   for (const char* args : cases) {
     SCOPED_TRACE(args);
@@ -196,6 +221,8 @@ TEST(Program, RecordingNeverWritesOverTheScoreFile) {
     std::filesystem::create_directory(dir.file("sub"));
     std::filesystem::create_symlink("hiscores.dat", dir.file("link.dat"));
     std::filesystem::create_hard_link(dir.file("kept.dat"), dir.file("hard.dat"));
+    std::filesystem::create_symlink("gone.dat", dir.file("dangling.dat"));
+    std::filesystem::create_symlink(dir.file("dangling.dat"), dir.file("chain.dat"));
     std::string cmd = "cd '" + dir.path.string() +
                       "' && env -u DISPLAY -u WAYLAND_DISPLAY '" GULPNIKS_BIN "' " + args +
                       " > out.txt 2> err.txt";
@@ -206,6 +233,57 @@ TEST(Program, RecordingNeverWritesOverTheScoreFile) {
     EXPECT_EQ(dir.read("hiscores.dat"), default_file());
     EXPECT_EQ(dir.read("kept.dat"), default_file());
     EXPECT_FALSE(std::filesystem::exists(dir.file("other.dat")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("gone.dat")));
+  }
+}
+
+// A recording that cannot be written stops the program before its window
+// (its first line fails here, so no display is needed), with one line and
+// status 1; a closed pipe is a failed write, not SIGPIPE.
+TEST(Program, ARecordingThatCannotBeWrittenStopsTheProgram) {
+  const std::pair<const char*, const char*> cases[] = {{"/dev/full", ""},
+                                                       {"/dev/stdout", " | true"}};
+  for (auto [file, out] : cases) {
+    SCOPED_TRACE(file);
+    temp_dir dir;
+    std::string cmd =
+        "cd '" + dir.path.string() +
+        "' && bash -c '{ sleep 0.1; env -u DISPLAY -u WAYLAND_DISPLAY \"$0\" --record " + file +
+        " 2> err.txt; echo $? > status.txt; }" + out + "' '" GULPNIKS_BIN "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::string err = dir.read("err.txt");
+    EXPECT_EQ(dir.read("status.txt"), "1\n") << err;
+    EXPECT_EQ(err.rfind("gulpniks: cannot write the recording /dev/", 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+}
+
+// A recording cut short plays up to its last whole line, says so once and
+// fails the run; with its end it plays as any script.
+TEST(Program, ACutRecordingPlaysUpToItsLastWholeLineAndFails) {
+  const std::string start = "recording\nseed 1\nautorepeat off\nwait 3\nstate\nwait 2\n";
+  struct {
+    std::string text;
+    int status;
+    size_t states;
+  } cases[] = {
+      {start + "state\nend\n", 0, 2},
+      {start + "state\nend", 1, 2},
+      {start + "sta", 1, 1},
+      {start, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    temp_dir dir;
+    game_run r = run_game(dir, c.text, "");
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.states.size(), c.states) << r.out;
+    if (c.status == 1) {
+      EXPECT_EQ(r.err, "gulpniks: script.txt: the recording was cut short after line " +
+                           std::to_string(std::count(c.text.begin(), c.text.end(), '\n')) +
+                           " (it has no end line): replayed up to there\n");
+    }
+    EXPECT_EQ(dir.read("hiscores.dat"), default_file());
   }
 }
 

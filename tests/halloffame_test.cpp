@@ -122,6 +122,25 @@ TEST_F(HallOfFame, ClosingDuringEntryKeepsTheNameTyped) {
   EXPECT_STREQ(hs_names[4][2], "Avery B");
 }
 
+// A save made on the way out from inside the entry (the display is lost)
+// gets the name typed so far, and the entry is stored only once.
+TEST_F(HallOfFame, ASaveOnTheWayOutKeepsTheNameBeingTyped) {
+  type("abc");
+  std::string saved;
+  s.h.after_present = [&saved](null_host& h) {
+    if (plat_get_key_sink() == nullptr && h.chars.empty() && saved.empty()) {
+      keep_name_being_typed();
+      saved = hs_names[4][1];
+    }
+  };
+  EXPECT_THROW(add_score(2000, 4), plat_quit);
+  EXPECT_EQ(saved, "abc");
+  EXPECT_STREQ(hs_names[4][1], "abc");
+  EXPECT_STREQ(hs_names[4][2], "Avery B");
+  keep_name_being_typed();  // no entry under way: nothing changes
+  EXPECT_STREQ(hs_names[4][2], "Avery B");
+}
+
 TEST_F(HallOfFame, TableScreenLayout) {
   hs_scores[5][2] = -42;
   hall_of_fame(5);

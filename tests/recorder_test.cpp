@@ -149,7 +149,10 @@ class Recorder : public ::testing::Test {
   }
 
   // Records the plan; the window closes during call quit_in (-1: never).
-  std::string record(int quit_in, int* quit_at, bool* finished_ok = nullptr) {
+  // A marked recording; lost_in: the display is lost during that call (it
+  // does not return; -1: never).
+  std::string record(int quit_in, int* quit_at, bool* finished_ok = nullptr, bool marked = false,
+                     int lost_in = -1) {
     auto inner = std::make_unique<session_host>();
     inner->plan.assign(session.begin(), session.end());
     inner->quit_in = quit_in;
@@ -160,7 +163,13 @@ class Recorder : public ::testing::Test {
           text += t;
           return true;
         },
-        [] { return fake_now; });
+        [] { return fake_now; }, marked);
+    if (lost_in >= 0) {
+      std::vector<planned_call> before(session.begin(), session.begin() + lost_in);
+      *quit_at = make_calls(h.get(), before);
+      h->abandon();
+      return text;
+    }
     *quit_at = make_calls(h.get(), session);
     int status = h->finish();
     if (finished_ok != nullptr) *finished_ok = status == 0;
@@ -216,8 +225,103 @@ TEST_F(Recorder, AFailedWriteStopsTheRecordingAndFailsTheRun) {
   std::unique_ptr<host> h = make_recording_host(
       std::make_unique<session_host>(), 1, [&writes](const std::string&) { return ++writes > 5; });
   EXPECT_EQ(writes, 1);
+  EXPECT_TRUE(plat_quit_requested());  // the session stops at once
   EXPECT_EQ(h->finish(), 1);
   EXPECT_EQ(writes, 1);
+}
+
+// More waits without a key in a row than one idle line may count: the
+// replay still ends as many waits empty-handed, and the key comes in the
+// call after them.
+TEST_F(Recorder, AnIdleRunLongerThanOneLineReplaysCallForCall) {
+  struct quiet_host : session_host {
+    void wait_event() override { fake_now += 50 * ms; }
+    void present(const uint8_t*) override { plat_key_event(28, true, 13); }
+  };
+  const int64_t waits = max_line_frames + 5;
+  std::string text;
+  std::unique_ptr<host> h = make_recording_host(
+      std::make_unique<quiet_host>(), 1,
+      [&text](const std::string& t) {
+        text += t;
+        return true;
+      },
+      [] { return fake_now; });
+  std::vector<uint8_t> frame(frame_size, 0);
+  plat_set_key_sink(no_sink);
+  for (int64_t i = 0; i < waits; ++i) h->wait_event();
+  h->present(frame.data());
+  h->finish();
+  EXPECT_NE(text.find("\nidle " + std::to_string(max_line_frames) + "\nidle 6\nwait "),
+            std::string::npos)
+      << text;
+
+  plat_reset();
+  std::unique_ptr<host> replay = make_headless_host(text, "recording", headless_outputs{});
+  ASSERT_TRUE(replay);
+  key_observer o;
+  o.event = log_event;
+  plat_set_key_observer(o);
+  plat_set_key_sink(no_sink);
+  int64_t empty = 0;
+  while (log.empty() && empty <= waits) {
+    replay->wait_event();
+    if (log.empty()) ++empty;
+  }
+  EXPECT_EQ(empty, waits);
+}
+
+// A marked recording says where it starts and that it is whole, and
+// replays as the plain one does; one whose display was lost during a call
+// ends with the call before, and its replay asks to close there.
+TEST_F(Recorder, MarkedRecordingsEndWholeAlsoWhenTheDisplayIsLost) {
+  struct {
+    int quit_in, lost_in;
+  } cases[] = {{-1, -1}, {7, -1}, {15, -1}, {-1, 1}, {-1, 4}, {-1, 7}, {-1, 8}, {-1, 13}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "quit " << c.quit_in << ", lost " << c.lost_in);
+    fresh();
+    int quit_at = 0;
+    std::string text = record(c.quit_in, &quit_at, nullptr, true, c.lost_in);
+    EXPECT_EQ(text.rfind("recording\nseed 99\nautorepeat off\n", 0), 0u) << text;
+    ASSERT_GE(text.size(), 4u);
+    EXPECT_EQ(text.substr(text.size() - 4), "end\n") << text;
+    std::vector<arrival> sent = log;
+    for (arrival& a : sent)
+      if (std::get<1>(a) == 1 && !std::get<2>(a)) std::get<0>(a) += 1;
+    log.clear();
+    int want = c.lost_in >= 0 ? c.lost_in - 1 : c.quit_in;
+    EXPECT_EQ(replay(text), want) << text;
+    EXPECT_EQ(log, sent) << text;
+  }
+}
+
+// A recording cut at any byte is read up to its last whole line: what the
+// reader takes is always the start of what the whole recording holds, and
+// a cut line is never read as another command ("wait 5" of "wait 56.258",
+// "down E" of "down Enter").
+TEST_F(Recorder, ACutRecordingIsReadUpToItsLastWholeLine) {
+  int quit_at = 0;
+  std::string text = record(-1, &quit_at, nullptr, true);
+  script_result whole = parse_script(text);
+  ASSERT_EQ(whole.error_line, 0) << whole.error;
+  EXPECT_EQ(whole.timeline.cut_after, 0);
+  auto same = [](const script_step& a, const script_step& b) {
+    return a.at == b.at && a.kind == b.kind && a.code == b.code && a.ch == b.ch &&
+           a.count == b.count;
+  };
+  for (size_t cut = std::string("recording\n").size(); cut < text.size(); ++cut) {
+    std::string part = text.substr(0, cut);
+    SCOPED_TRACE(part);
+    script_result r = parse_script(part);
+    ASSERT_EQ(r.error_line, 0) << r.error;
+    EXPECT_EQ(r.timeline.cut_after, std::count(part.begin(), part.end(), '\n'));
+    const std::vector<script_step>& got = r.timeline.steps;
+    ASSERT_LE(got.size(), whole.timeline.steps.size());
+    EXPECT_TRUE(std::equal(got.begin(), got.end(), whole.timeline.steps.begin(), same));
+    // It ends where its last whole line does.
+    EXPECT_EQ(r.timeline.end, parse_script(part.substr(0, part.rfind('\n') + 1)).timeline.end);
+  }
 }
 
 }  // namespace

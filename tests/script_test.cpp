@@ -77,6 +77,7 @@ TEST(Script, ReadsCommandsIntoATimeline) {
        "d30/-2@0 d30/65@0 d72/13@0 d28/-1@0 d42/-1@0 u127@0 end@0"},
       {"char 97\nwait 1\nidle\nchar 0", "ch97@0 idle@1000 ch0@1000 end@1000"},
       {"idle 3\nwait 1\nidle 1", "idle3@0 idle@1000 end@1000"},
+      {"idle 6048000", "idle6048000@0 end@0"},
       {"seed 42\nautorepeat off\nwait 1", "end@1000"},
   };
   for (const good_case& c : cases) {
@@ -120,6 +121,7 @@ TEST(Script, NamesTheFirstBadLine) {
       {"char -1", 1, "char needs"},
       {"char a", 1, "char needs"},
       {"idle 0", 1, "idle takes at most one number"},
+      {"idle 6048001", 1, "idle takes at most one number, from 1 to 6048000 (a day of frames)"},
       {"idle 1000000001", 1, "idle takes at most one number"},
       {"idle x", 1, "idle takes at most one number"},
       {"idle 2 2", 1, "idle takes at most one number"},
@@ -149,12 +151,47 @@ TEST(Script, NamesTheFirstBadLine) {
       {"tap Sp\x1b[2Jace", 1, "unknown key 'Sp\\x1b[2Jace'"},
       {"wait 5\rtap Enter\r", 1, "carriage return inside the line: lines end with LF or CR LF"},
       {"wait 1\ntype " + std::string(5000, 'a'), 2, "line longer than 4096 bytes"},
+      {"wait 1\nrecording\nend\n", 2, "recording belongs on the first line"},
+      {"wait 1\nend\n", 2, "end closes a recording"},
+      {"recording\nend\nend\n", 3, "a second end"},
+      {"recording now\nend\n", 1, "recording takes no argument"},
+      {"recording\nend 3\n", 2, "end takes no argument"},
+      {"recording\nwait 5\njump\n", 3, "unknown command"},  // a whole line is read as ever
   };
   for (const bad_case& c : cases) {
     script_result r = parse_script(c.text);
     EXPECT_EQ(r.error_line, c.line) << c.text;
     EXPECT_NE(r.error.find(c.reason), std::string::npos) << c.text << ": " << r.error;
     EXPECT_TRUE(r.timeline.steps.empty()) << c.text;
+  }
+}
+
+// A recording (its first line says so) is whole only with its end line;
+// without it, it is read up to its last line that has a line end. Plain
+// scripts keep a last line without one.
+TEST(Script, ARecordingWithoutItsEndWasCut) {
+  struct {
+    const char* text;
+    int cut_after;
+    const char* timeline;
+  } cases[] = {
+      {"recording\nwait 1\ncode 5\nend\n", 0, "c5@1000 end@1000"},
+      // After its end, a plain script's rules: a last line needs no line end.
+      {"recording\r\nwait 1\r\nend\r\nstate\nwait 2", 0, "state@1000 end@3000"},
+      {"\xef\xbb\xbfrecording\nend\n", 0, "end@0"},
+      {"recording\nwait 1\ncode 5\n", 3, "c5@1000 end@1000"},
+      {"recording\nwait 1\ncode 5\nen", 3, "c5@1000 end@1000"},
+      {"recording\nwait 1\ncode 5\nend", 3, "c5@1000 end@1000"},
+      {"recording\nwait 56.258\nwait 5", 2, "end@56258"},
+      {"recording\ndown Enter\ndown E", 2, "d28/13@0 end@0"},
+      {"recording", 1, "end@0"},
+      {"wait 1\ncode 5", 0, "c5@1000 end@1000"},
+  };
+  for (const auto& c : cases) {
+    script_result r = parse_script(c.text);
+    EXPECT_EQ(r.error_line, 0) << c.text << ": " << r.error;
+    EXPECT_EQ(r.timeline.cut_after, c.cut_after) << c.text;
+    EXPECT_EQ(describe(r.timeline), c.timeline) << c.text;
   }
 }
 

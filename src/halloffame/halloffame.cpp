@@ -30,6 +30,24 @@ void store_entry(uint8_t game_type, uint8_t rank, int32_t score, const char* nam
   journal_entry(game_type, slot, score);
 }
 
+// The name entry under way: what keep_name_being_typed stores.
+struct entry_under_way {
+  bool active = false;
+  uint8_t game_type = 0;
+  uint8_t rank = 0;
+  int32_t score = 0;
+  char name[max_name + 1] = {};
+  int n = 0;
+};
+entry_under_way typing;
+
+// Ends the entry: its name goes into the table (once).
+void finish_entry() {
+  if (!typing.active) return;
+  typing.active = false;
+  store_entry(typing.game_type, typing.rank, typing.score, typing.name, typing.n);
+}
+
 // Draws text with a shadow one pixel to the right and below.
 void shadowed(const char* text, int16_t x, int16_t y, uint8_t shadow) {
   gprintf(text, x + 1, y + 1, shadow);
@@ -64,8 +82,9 @@ void this_better_work(uint8_t game_type, uint8_t rank, int32_t score) {
   gprintf("Enter your name:", 94, 95, 15);
   rect(94, 109, 222, 125, 15);
 
-  char name[max_name + 1] = {};
-  int n = 0;
+  typing = entry_under_way{true, game_type, rank, score, {}, 0};
+  char* name = typing.name;
+  int& n = typing.n;
   try {
     plat_delay(300);
     for (;;) {
@@ -86,13 +105,15 @@ void this_better_work(uint8_t game_type, uint8_t rank, int32_t score) {
     }
   } catch (const plat_quit&) {
     // The program is closing: keep what was typed, then let it close.
-    store_entry(game_type, rank, score, name, n);
+    finish_entry();
     install_keys();
     throw;
   }
-  store_entry(game_type, rank, score, name, n);
+  finish_entry();
   install_keys();
 }
+
+void keep_name_being_typed() { finish_entry(); }
 
 void hall_of_fame(uint8_t game_type) {
   if (!valid_game(game_type)) game_type = 1;

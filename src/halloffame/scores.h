@@ -41,4 +41,5 @@ void open_rank(int game, int rank);
 
 // Gives the score file its owner's write permission back if it lacks it, so
 // that the save at quit can replace it. Silent; a missing file is fine.
+// Nothing when the run never saves.
 void make_scores_writable();

@@ -54,6 +54,11 @@ struct host {
   // the exit status the host's own work calls for (0 when it all went
   // well), having said on standard error what failed.
   virtual int finish() { return 0; }
+  // Called instead of finish when the program is about to end at once from
+  // inside a call (its display connection broke), after the game's
+  // emergency save: keeps what must outlive the program. Must not call the
+  // platform.
+  virtual void abandon() {}
 };
 
 // The host that the platform functions forward to.
@@ -86,7 +91,8 @@ void plat_check_quit();
 // are ignored, so that writes fail instead.
 void plat_install_signal_handlers();
 
-// Runs the game's emergency save, if it registered one.
+// Runs the game's emergency save, if it registered one, then the running
+// host's abandon.
 void plat_emergency_save();
 
 // The seed given on the command line (otherwise the clock is used).

@@ -136,6 +136,7 @@ uint32_t plat_seed() {
 void plat_set_emergency_save(emergency_save save) { save_fn = save; }
 void plat_emergency_save() {
   if (save_fn != nullptr) save_fn();
+  if (current != nullptr) current->abandon();
 }
 
 void plat_set_state_source(state_source source) { state_fn = source; }

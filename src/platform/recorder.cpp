@@ -9,9 +9,6 @@
 
 namespace {
 
-// The longest wait one script line holds: a day of frames.
-constexpr int64_t max_wait_line = 24 * 3600 * 70 * ticks_per_frame;
-
 int64_t steady_ticks() {
   using namespace std::chrono;
   auto us = duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
@@ -69,10 +66,12 @@ std::string event_line(const key_event& e) {
 
 class recording_host : public host {
  public:
-  recording_host(std::unique_ptr<host> inner, uint32_t seed, record_output out, record_clock clock)
-      : inner_(std::move(inner)), out_(std::move(out)), now_(std::move(clock)) {
+  recording_host(std::unique_ptr<host> inner, uint32_t seed, record_output out, record_clock clock,
+                 bool marked)
+      : inner_(std::move(inner)), out_(std::move(out)), now_(std::move(clock)), marked_(marked) {
     if (!now_) now_ = steady_ticks;
-    text_ = "seed " + std::to_string(seed) + "\nautorepeat off\n";
+    text_ = marked_ ? "recording\n" : "";
+    text_ += "seed " + std::to_string(seed) + "\nautorepeat off\n";
     send();
     key_observer o;
     o.event = observe;
@@ -139,9 +138,28 @@ class recording_host : public host {
   int finish() override {
     end_idles();
     wait_to(plat_quit_requested() ? clock_ : clock_ + ticks_per_frame);
+    if (marked_) text_ += "end\n";
     send();
     int status = inner_->finish();
     return failed_ && status == 0 ? 1 : status;
+  }
+
+  // The program ends inside a call that will not return: the recording ends
+  // where the last call that did return ended (for a run of empty-handed
+  // waits, at their time, where the replay's clock stands), so that the
+  // replay asks to close there and its next call stops the game at the
+  // state in which this one found it. Events not written yet, those of the
+  // unfinished call (not the game's yet) and of a delay that moved no time
+  // just before it, are left out.
+  void abandon() override {
+    pending_.clear();
+    if (idles_ > 0)
+      end_idles();
+    else
+      wait_to(clock_);
+    if (marked_) text_ += "end\n";
+    send();
+    inner_->abandon();
   }
 
  private:
@@ -153,15 +171,25 @@ class recording_host : public host {
   }
 
   void wait_to(int64_t at) {
-    for (int64_t gap = at - written_; gap > 0; gap -= max_wait_line)
-      text_ += "wait " + frames_text(std::min(gap, max_wait_line)) + "\n";
+    for (int64_t gap = at - written_; gap > 0; gap -= max_wait_ticks)
+      text_ += "wait " + frames_text(std::min(gap, max_wait_ticks)) + "\n";
     written_ = std::max(written_, at);
   }
 
   // Writes the run of empty-handed waits that has ended, if any.
   void end_idles() {
     if (idles_ == 0) return;
-    text_ += idles_ == 1 ? std::string("idle\n") : "idle " + std::to_string(idles_) + "\n";
+    // A run longer than one line holds takes several; the call that ends
+    // one idle line also counts as the first of the next, so each further
+    // line covers one call less than its count.
+    int64_t count = std::min(idles_, max_line_frames);
+    for (int64_t left = idles_;;) {
+      text_ += count == 1 ? std::string("idle\n") : "idle " + std::to_string(count) + "\n";
+      left -= count;
+      if (left == 0) break;
+      count = std::min(left + 1, max_line_frames);
+      ++left;
+    }
     idles_ = 0;
     send();
   }
@@ -174,8 +202,13 @@ class recording_host : public host {
     send();
   }
 
+  // A recording that stops being written stops the session with it: it
+  // would go on unrecorded otherwise.
   void send() {
-    if (!failed_ && !text_.empty() && !out_(text_)) failed_ = true;
+    if (!failed_ && !text_.empty() && !out_(text_)) {
+      failed_ = true;
+      plat_request_quit();
+    }
     text_.clear();
   }
 
@@ -187,12 +220,14 @@ class recording_host : public host {
   int64_t clock_ = 0;               // the headless host's clock at the end of the last call
   int64_t written_ = 0;             // the time the text written so far has reached
   int64_t idles_ = 0;               // empty-handed waits in a row, not yet written
+  bool marked_;
   bool failed_ = false;
 };
 
 }  // namespace
 
 std::unique_ptr<host> make_recording_host(std::unique_ptr<host> inner, uint32_t seed,
-                                          record_output out, record_clock clock) {
-  return std::make_unique<recording_host>(std::move(inner), seed, std::move(out), std::move(clock));
+                                          record_output out, record_clock clock, bool marked) {
+  return std::make_unique<recording_host>(std::move(inner), seed, std::move(out), std::move(clock),
+                                          marked);
 }

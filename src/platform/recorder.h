@@ -26,5 +26,12 @@ using record_clock = std::function<int64_t()>;
 // The inner host, with every key event it delivers recorded. The first lines
 // say the seed (the one the game uses: the caller fixes it with plat_set_seed).
 // finish() writes the end and returns 1 if the recording could not be written.
+// A recording that cannot be written asks the program to close at once.
+//
+// A marked recording (a file that a failing disk or a killed program can cut
+// short) starts with a `recording` line and ends with an `end` line, also
+// when the display is lost (abandon); the script reader then knows one that
+// was cut. Every piece handed to out is whole lines.
 std::unique_ptr<host> make_recording_host(std::unique_ptr<host> inner, uint32_t seed,
-                                          record_output out, record_clock clock = {});
+                                          record_output out, record_clock clock = {},
+                                          bool marked = false);

@@ -41,6 +41,8 @@ class replay_host : public host {
   score_status load_scores(uint8_t* data, size_t cap, size_t* size) override {
     return file_load_scores(data, cap, size);
   }
+  // A replay shows a session: the Hall of Fame it ends with is not this
+  // player's, and the file is left exactly as it is.
   bool save_scores(size_t, score_update) override { return true; }
 
   int finish() override {

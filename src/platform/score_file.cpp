@@ -138,6 +138,7 @@ score_status file_load_scores(uint8_t* data, size_t cap, size_t* size) {
 // A save needs a folder that takes a new file, or a file it can write in
 // place; the first the access check finds missing is said.
 void file_say_if_unsaveable() {
+  if (read_only) return;
   resolved r = resolve_links(score_path);
   if (r.err != 0) return;  // the load has said that this file is not saved
   const std::string& target = r.target;

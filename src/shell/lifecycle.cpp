@@ -6,6 +6,7 @@
 
 #include "game/game.h"
 #include "gfx/frame.h"
+#include "halloffame/halloffame.h"
 #include "halloffame/scores.h"
 #include "input/keyboard.h"
 #include "platform/rng.h"
@@ -41,8 +42,12 @@ static void top_loop() {
   }
 }
 
-// What a host that must end at once saves first.
-static void save_now() { save_scores(); }
+// What a host that must end at once saves first: the tables as closing
+// would leave them, the name being typed included.
+static void save_now() {
+  keep_name_being_typed();
+  save_scores();
+}
 
 int gulp_main() {
   rng_seed(plat_seed());

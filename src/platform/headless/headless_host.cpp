@@ -2,6 +2,8 @@
 // present moves the clock to the next 70 Hz slot; delays and waits move it on
 // instead of sleeping. Script steps happen at the first call into the host at
 // or after their time.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include "platform/hosts.h"
 #include "platform/png_shot.h"
 #include "platform/typematic.h"
+#include "platform/whole_write.h"
 
 namespace {
 
@@ -62,8 +65,10 @@ class headless_host : public host {
 
   // A run whose shots could not all be written fails, so that a test that
   // relies on the pictures cannot pass without them.
+  // So does a state line that could not be written, and a recording cut
+  // short, which is not the whole session.
   int finish() override {
-    if (failed_shots_.empty()) return 0;
+    if (failed_shots_.empty()) return state_failed_ || tl_.cut_after != 0 ? 1 : 0;
     std::string names;
     for (const std::string& f : failed_shots_) names += (names.empty() ? "" : ", ") + f;
     std::fprintf(stderr, "gulpniks: screenshots not written: %s\n", names.c_str());
@@ -83,7 +88,7 @@ class headless_host : public host {
   int64_t repeat_at_ = never;
   int64_t idles_done_ = 0;  // waits the idle step under way has ended so far
   std::vector<std::string> failed_shots_;
-  bool state_out_ = true;  // false once standard output is closed
+  bool state_failed_ = false;  // a state line could not be written: the run stops
 
   // The time of the next step, repeat or end of the script.
   int64_t next_due() const {
@@ -98,6 +103,7 @@ class headless_host : public host {
     bool ran = false;
     for (;;) {
       int64_t step_at = next_ < tl_.steps.size() ? tl_.steps[next_].at : never;
+      if (state_failed_) break;
       if (step_at <= clock_ && step_at <= repeat_at_) {
         // An idle for several waits ends this call and stays for the next.
         const script_step& s = tl_.steps[next_];
@@ -154,13 +160,14 @@ class headless_host : public host {
         std::string json = plat_state_json();
         std::replace(json.begin(), json.end(), '\n', ' ');  // one line, whatever the source
         if (out_.state != nullptr) out_.state(json);
-        if (!state_out_) break;
-        json += '\n';
-        // A reader that went away (output piped into head) stops the state
-        // lines, not the game.
-        if (std::fwrite(json.data(), 1, json.size(), stdout) != json.size() ||
-            std::fflush(stdout) != 0)
-          state_out_ = false;
+        // A line that cannot be written (a full disk, a reader gone) ends
+        // the run: what reads the lines would otherwise take a cut run for
+        // a whole one.
+        if (!write_whole(STDOUT_FILENO, json + '\n')) {
+          std::fprintf(stderr, "gulpniks: cannot write a state line: %s\n", std::strerror(errno));
+          state_failed_ = true;
+          plat_request_quit();
+        }
         break;
       }
     }
@@ -208,6 +215,11 @@ std::unique_ptr<host> make_headless_host(const std::string& text, const std::str
     std::fprintf(stderr, "gulpniks: %s:%d: %s\n", name.c_str(), r.error_line, r.error.c_str());
     return nullptr;
   }
+  if (r.timeline.cut_after != 0)
+    std::fprintf(stderr,
+                 "gulpniks: %s: the recording was cut short after line %d (it has no end "
+                 "line): replayed up to there\n",
+                 name.c_str(), r.timeline.cut_after);
   plat_set_script_seed(r.timeline.seed);
   return std::make_unique<headless_host>(std::move(r.timeline), outputs);
 }

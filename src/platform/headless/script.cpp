@@ -39,12 +39,6 @@ const named_key named_keys[] = {
 // The largest character code (Unicode's last).
 constexpr int64_t max_char = 0x10ffff;
 
-// The most waits one idle line may end.
-constexpr int64_t max_idle_count = 1000000000;
-
-// The longest wait one line may ask for: a day.
-constexpr int64_t max_wait_ticks = 24 * 3600 * 1000 * ticks_per_ms;
-
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
@@ -104,6 +98,8 @@ struct reader {
   int64_t now = 0;
   int line = 0;
   std::string error;
+  bool recording = false;  // the first line says so
+  bool ended = false;      // its end line has come
 
   void add(step_kind kind, uint8_t code = 0, int ch = -1, const std::string& file = "") {
     script_step s;
@@ -194,6 +190,19 @@ struct reader {
     return true;
   }
 
+  bool marks(const std::string& cmd, const std::vector<std::string>& args) {
+    if (!args.empty()) return fail(cmd + " takes no argument");
+    if (cmd == "recording") {
+      if (line != 1) return fail("recording belongs on the first line");
+      recording = true;
+      return true;
+    }
+    if (!recording) return fail("end closes a recording, whose first line is recording");
+    if (ended) return fail("a second end");
+    ended = true;
+    return true;
+  }
+
   // Each character is one tap of the key that types it. The key sink gets its
   // make and break codes alone: the Shift key's own codes are left out, since
   // the game reads no modifier; the character input gets the character itself.
@@ -262,13 +271,15 @@ struct reader {
     if (cmd == "idle") {
       int64_t n = 1;
       if (args.size() > 1 ||
-          (args.size() == 1 && (!parse_count(args[0], &n) || n < 1 || n > max_idle_count)))
-        return fail("idle takes at most one number, from 1 to 1000000000");
+          (args.size() == 1 && (!parse_count(args[0], &n) || n < 1 || n > max_line_frames)))
+        return fail("idle takes at most one number, from 1 to " + std::to_string(max_line_frames) +
+                    " (a day of frames)");
       add(step_kind::idle);
       tl.steps.back().count = n;
       return true;
     }
     if (cmd == "seed" || cmd == "autorepeat") return setting(cmd, args);
+    if (cmd == "recording" || cmd == "end") return marks(cmd, args);
     if (cmd == "shot") {
       size_t a = rest.find_first_not_of(" \t");
       size_t b = rest.find_last_not_of(" \t");
@@ -365,6 +376,8 @@ script_result parse_script(const std::string& text) {
   // A byte-order mark, as some editors write at the start, is no command.
   if (text.compare(0, 3, "\xef\xbb\xbf") == 0) in.seekg(3);
   for (std::string raw; std::getline(in, raw);) {
+    // A recording's line that lacks its line end is where it was cut.
+    if (r.recording && !r.ended && in.eof()) break;
     ++r.line;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();  // CR LF line ends
     bool ok = true;
@@ -380,5 +393,6 @@ script_result parse_script(const std::string& text) {
     }
   }
   r.tl.end = r.now;
+  if (r.recording && !r.ended) r.tl.cut_after = r.line;
   return {std::move(r.tl), 0, ""};
 }

@@ -8,12 +8,21 @@
 //   code N              the raw byte N (1..255)
 //   char N              the character of code N typed without a key
 //   type TEXT           each character of TEXT as one tap of its key (US layout)
-//   idle [N]            nothing happens; each of the next N waits for an event
-//                       (default 1) that reaches it ends empty-handed
+//   idle [N]            the steps after it wait for the next N calls into the
+//                       host (any kind; default 1, at most a day of frames)
+//                       that reach it; the Nth goes on to them
 //   shot FILE           the frame last presented as a PNG
 //   state               the game's state as one JSON line on standard output
 //   seed N              settings of the whole script, wherever they stand:
 //   autorepeat off      the seed (unless --seed gives one), no repeats of held keys
+//   recording           first line only: the script is a recording, which is
+//                       whole only up to its `end` line (what follows that,
+//                       such as an added shot or state, runs as usual)
+//   end                 the recorder's last line: the recording is whole
+//
+// A recording without its end was cut short (a full disk, a killed program):
+// it is read up to its last line that ends with a line end, never further,
+// so that half a line is never taken for another command.
 //
 // KEY: Esc (Escape) Enter (Return) Space Backspace Tab Up Down Left Right
 // A..Z 0..9 F1..F12, in any case, or keyN for the key of make code N (1..127).
@@ -38,6 +47,11 @@ constexpr size_t max_script_line = 4096;
 constexpr int64_t ticks_per_frame = 1000;
 constexpr int64_t ticks_per_ms = 70;
 
+// The most one line may ask for: a day of frames, as a `wait` or as the
+// count of an `idle`.
+constexpr int64_t max_line_frames = 24 * 3600 * 70;
+constexpr int64_t max_wait_ticks = max_line_frames * ticks_per_frame;
+
 enum class step_kind { key_down, key_up, raw_code, character, idle, shot, state };
 
 struct script_step {
@@ -56,6 +70,7 @@ struct script_timeline {
   int64_t end = 0;                 // once the trailing waits have passed
   std::optional<uint32_t> seed;    // `seed N`
   bool autorepeat = true;          // false after `autorepeat off`
+  int cut_after = 0;               // a recording without its end: the whole lines read
 };
 
 struct script_result {

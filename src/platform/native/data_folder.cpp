@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -23,17 +25,69 @@ std::string home_folder() {
   return "";
 }
 
-// Makes the directory path and every missing parent of it.
+// Why the level of the path that exists cannot hold the folder, "" when it
+// can: a link is followed, and one whose target is missing says so.
+std::string unusable_level(const std::string& level) {
+  struct stat st {};
+  if (stat(level.c_str(), &st) == 0)
+    return S_ISDIR(st.st_mode) ? "" : level + ": " + std::strerror(ENOTDIR);
+  int err = errno;
+  char target[4096];
+  ssize_t n = readlink(level.c_str(), target, sizeof target - 1);
+  if (err == ENOENT && n >= 0)
+    return level + ": a symbolic link to " + std::string(target, static_cast<size_t>(n)) +
+           ", which does not exist";
+  return level + ": " + std::strerror(err);
+}
+
+// Checks the whole path before anything is made: the levels that exist are
+// folders (or links to folders), and the names still to make fit the file
+// system. "" when it can be made, else why not.
+std::string unusable_path(const std::string& path) {
+  if (path.size() >= PATH_MAX)
+    return path.substr(0, 40) + "...: " + std::strerror(ENAMETOOLONG) + " (" +
+           std::to_string(path.size()) + " bytes, the system takes " +
+           std::to_string(PATH_MAX - 1) + ")";
+  std::string existing = "/";
+  long name_max = -1;  // once a level is missing: the longest name the folder above takes
+  for (size_t start = 1; start <= path.size();) {
+    size_t end = std::min(path.find('/', start), path.size());
+    std::string name = path.substr(start, end - start);
+    std::string level = path.substr(0, end);
+    start = end + 1;
+    if (name.empty()) continue;
+    if (name_max < 0) {
+      struct stat st {};
+      if (lstat(level.c_str(), &st) == 0) {
+        std::string why = unusable_level(level);
+        if (!why.empty()) return why;
+        existing = level;
+        continue;
+      }
+      if (errno != ENOENT) return level + ": " + std::strerror(errno);
+      name_max = std::max(0L, pathconf(existing.c_str(), _PC_NAME_MAX));
+    }
+    if (name_max > 0 && name.size() > static_cast<size_t>(name_max))
+      return level + ": " + std::strerror(ENAMETOOLONG) + " (a name of " +
+             std::to_string(name.size()) + " bytes, the file system takes " +
+             std::to_string(name_max) + ")";
+  }
+  return "";
+}
+
+// Makes the directory path and every missing parent of it, once the whole
+// path is known to be usable, so that a path that fails leaves nothing made.
 bool make_folders(const std::string& path, std::string* why) {
+  *why = unusable_path(path);
+  if (!why->empty()) return false;
   for (size_t end = 1; end <= path.size(); ++end) {
     if (end < path.size() && path[end] != '/') continue;
     std::string level = path.substr(0, end);
     if (level.back() == '/') continue;
     if (mkdir(level.c_str(), 0700) == 0) continue;
     int err = errno;
-    struct stat st {};
-    if (err == EEXIST && stat(level.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
-    *why = level + ": " + std::strerror(err == EEXIST ? ENOTDIR : err);
+    if (err == EEXIST && unusable_level(level).empty()) continue;
+    *why = err == EEXIST ? unusable_level(level) : level + ": " + std::strerror(err);
     return false;
   }
   return true;

@@ -11,5 +11,7 @@ std::string data_folder_path();
 
 // Makes the folder where it is missing (each missing level with mode 0700;
 // levels that exist keep their mode) and changes into it. false, with the
-// reason in *why, when that cannot be done.
+// reason in *why, when that cannot be done; the whole path is checked first
+// (existing levels are folders, names fit), so a path that cannot be used
+// leaves nothing made.
 bool enter_data_folder(const std::string& path, std::string* why);

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "data_folder.h"
@@ -17,6 +16,8 @@
 #include "platform/recorder.h"
 #include "platform/replay_host.h"
 #include "recording_file.h"
+#include "platform/whole_write.h"
+#include "same_file.h"
 #include "shell/shell.h"
 
 static const char usage_text[] =
@@ -27,7 +28,8 @@ static const char usage_text[] =
     "                      instead of the clock (or the script's seed)\n"
     "  --record FILE       write the session to FILE as a script that replays it\n"
     "  --replay FILE       show a script or recording in the window at 70 Hz,\n"
-    "                      the keyboard ignored; the Hall of Fame is not saved\n"
+    "                      the keyboard ignored; writes no file (no shots, the\n"
+    "                      Hall of Fame is not saved)\n"
     "  --fullscreen        start in fullscreen\n"
     "  --scale N           window of N x 320 by N x 240 pixels, N from 1 to 16\n"
     "                      (default 3; lowered to fit the screen)\n"
@@ -50,9 +52,9 @@ static const char usage_text[] =
     "Standard output carries only the state lines of a script (JSON); all else\n"
     "the program says goes to standard error, --help and --version excepted.\n"
     "Exit status: 0 after a normal quit; 1 when the display cannot open, the\n"
-    "data folder cannot be made, the scores cannot be saved, or a screenshot of\n"
-    "a script or the --record file cannot be written; 2 for a bad command line\n"
-    "or script.\n";
+    "data folder cannot be made, the scores cannot be saved or a screenshot or\n"
+    "state line of a script or the recording cannot be written, or a recording\n"
+    "played was cut short; 2 for a bad command line or script.\n";
 
 static bool parse_number(const char* text, long lo, long hi, long* out) {
   char* end = nullptr;
@@ -64,15 +66,13 @@ static bool parse_number(const char* text, long lo, long hi, long* out) {
 }
 
 // One line on what is wrong, and where to look.
-// True when the two paths name one file, whether or not it exists yet
-// (through links and dot segments too).
-static bool same_file(const std::string& a, const std::string& b) {
-  namespace fs = std::filesystem;
-  std::error_code ea, eb;
-  if (fs::equivalent(a, b, ea)) return true;
-  fs::path ca = fs::weakly_canonical(fs::absolute(a, ea), ea);
-  fs::path cb = fs::weakly_canonical(fs::absolute(b, eb), eb);
-  return !ea && !eb && ca == cb;
+// A replay writes no file: a script's shot could name any file, the score
+// file too. Said once; the run does not fail for it.
+static bool skip_shot(const std::string&, const uint8_t*) {
+  static bool said = false;
+  if (!said) std::fputs("gulpniks: shots are not written in a replay\n", stderr);
+  said = true;
+  return true;
 }
 
 static int bad_usage(const char* what) {
@@ -246,6 +246,9 @@ int main(int argc, char** argv) {
   if (!opts.record.empty() && !opts.replay.empty())
     return bad_usage("--record and --replay do not go together");
   if (opts.headless && opts.script.empty()) return bad_usage("--headless needs --script");
+  // Before anything is written, so that a closed pipe fails a write instead
+  // of ending the program.
+  plat_install_signal_handlers();
 
   if (data_folder) {
     std::string why;
@@ -270,8 +273,12 @@ int main(int argc, char** argv) {
     script_opts.script = opts.replay;
     headless_outputs outputs;
     outputs.clock = &script_clock;
+    outputs.shot = skip_shot;
     std::unique_ptr<host> script = make_headless_host(script_opts, outputs);
     if (script) h = make_replay_host(std::move(script), make_sdl_host(opts), &script_clock);
+    // A replay shows someone's session: their Hall of Fame is not this
+    // player's, and the score file is left exactly as it is.
+    plat_set_scores_read_only(true);
   } else {
     h = make_sdl_host(opts);
   }
@@ -284,13 +291,18 @@ int main(int argc, char** argv) {
     }
     // The clock's seed is fixed now, so that the recording can name it.
     plat_set_seed(plat_seed());
-    h = make_recording_host(std::move(h), plat_seed(),
-                            [&recording, &opts](const std::string& text) {
-                              return keep_recording(&recording, opts.record, text);
-                            });
+    bool record_failed = false;
+    h = make_recording_host(
+        std::move(h), plat_seed(),
+        [&recording, &opts, &record_failed](const std::string& text) {
+          if (keep_recording(&recording, opts.record, text)) return true;
+          record_failed = true;
+          return false;
+        },
+        {}, true);
+    if (record_failed) return 1;  // not even its first line: the session does not start
   }
   plat_use_host(h.get());
-  plat_install_signal_handlers();
   int status = gulp_main();
   int host_status = h->finish();
   if (!opts.record.empty() && plat_display_opened() && !recording.live() &&

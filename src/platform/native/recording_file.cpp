@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/whole_write.h"
+
 recording_file::~recording_file() {
   if (fd_ < 0) return;
   close(fd_);
@@ -17,7 +19,13 @@ bool recording_file::open(const std::string& path) {
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
   made_ = fd_ >= 0;
   if (fd_ < 0 && errno == EEXIST) fd_ = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  return fd_ >= 0;
+  if (fd_ < 0) return false;
+  // A pipe or device leaves no file behind: it is written from the first
+  // line on, so that one that takes nothing (/dev/full, a pipe without a
+  // reader) stops the program before it starts.
+  struct stat st {};
+  if (fstat(fd_, &st) == 0 && !S_ISREG(st.st_mode)) live_ = true;
+  return true;
 }
 
 bool recording_file::write(const std::string& text) {
@@ -38,15 +46,4 @@ bool recording_file::go_live() {
   return put(text);
 }
 
-bool recording_file::put(const std::string& text) {
-  for (size_t done = 0; done < text.size();) {
-    ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
+bool recording_file::put(const std::string& text) { return write_whole(fd_, text); }

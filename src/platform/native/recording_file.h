@@ -1,7 +1,8 @@
 // The file that --record writes: checked before the game starts, so that a
-// name that cannot be written stops the program at once, but written only
-// once the window is open, so that a run stopped before then leaves no new
-// file behind and an existing file as it was.
+// name that cannot be written stops the program at once, but a regular file
+// is written only once the window is open, so that a run stopped before
+// then leaves no new file behind and an existing file as it was. Each piece
+// is written whole or not at all.
 #pragma once
 
 #include <string>
