@@ -15,8 +15,8 @@
 #include "platform/platform.h"
 #include "platform/recorder.h"
 #include "platform/replay_host.h"
-#include "recording_file.h"
 #include "platform/whole_write.h"
+#include "recording_file.h"
 #include "same_file.h"
 #include "shell/shell.h"
 
