@@ -12,10 +12,10 @@ case "${1:-test}" in
   package)
     packages=(build-essential cmake libsdl2-dev libx11-dev libstb-dev nlohmann-json3-dev
               dpkg-dev file desktop-file-utils man-db groff-base) ;;
-  web) packages=(cmake emscripten libstb-dev nlohmann-json3-dev python3) ;;
+  web) packages=(cmake emscripten libstb-dev nlohmann-json3-dev python3 brotli) ;;
   web-test)
     packages=(build-essential cmake libsdl2-dev libx11-dev libstb-dev nlohmann-json3-dev emscripten
-              python3 chromium)
+              python3 brotli chromium)
     # Any Node.js with npm will do; Debian's only where there is none.
     command -v npm >/dev/null || packages+=(nodejs npm) ;;
   *) packages=(build-essential cmake libsdl2-dev libx11-dev libstb-dev nlohmann-json3-dev
