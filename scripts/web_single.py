@@ -2,8 +2,8 @@
 """Makes the page one HTML file that plays opened from a disk or memory stick
 (file://): web_single.py PAGE_DIR PROGRAM OUT. The page's style sheet and
 scripts go inside it, the program (PROGRAM, the build with its wasm inside)
-in place of gulpniks.js, the icon as a data: URL; the manifest, which a page
-opened from a file cannot use, is left out."""
+in place of gulpniks.js, the icon as a data: URL; the manifest and the
+wasm's preload, which a page opened from a file cannot use, are left out."""
 import base64
 import pathlib
 import re
@@ -32,7 +32,7 @@ def icon(match):
 
 html, scripts = re.subn(r'<script src="([^"]+)"[^>]*></script>', script, html)
 html, sheets = re.subn(r'<link rel="stylesheet" href="([^"]+)">', stylesheet, html)
-html = re.sub(r'<link rel="manifest"[^>]*>\n?', "", html)
+html = re.sub(r'<link rel="(manifest|preload)"[^>]*>\n?', "", html)
 html = re.sub(r'(<link rel="[^"]*icon" href=")([^"]+\.png)"', icon, html)
 if scripts < 2 or sheets < 1 or re.search(r"<script src=|<link rel=\"stylesheet\"", html):
     sys.exit("web_single.py: index.html no longer has the script and style links it expects")
