@@ -99,21 +99,24 @@
     pendingWake = null;
     if (w) w();
   }
-  // Timers come late, by 4 ms once they are nested (each wait is started
-  // from the last one's callback): the timer ends a little early, and the
-  // last moments pass in messages, which are not held back.
-  var timerMarginMs = 2;
+  // A timer counts whole milliseconds and may end up to one early; a timer
+  // of less than 4 ms comes 4 ms late once timers are nested (each wait is
+  // started from the last one's callback). So the timer runs to the whole
+  // millisecond after the deadline, and what a timer leaves of the last
+  // millisecond passes in messages, which are not held back. Ending the wait
+  // earlier and passing more of it in messages costs the main thread a
+  // busy wait and shows nothing sooner.
   var armChannel = new MessageChannel();
   var armUntil = 0;
   armChannel.port1.onmessage = function () { if (pendingWake) arm(armUntil); };
   function arm(untilMs) {
     var left = untilMs - performance.now();
     if (left <= 0) return wake();
-    if (left > timerMarginMs + 1) {
+    if (left >= 1) {
       wakeTimer = setTimeout(function () {
         wakeTimer = 0;
         arm(untilMs);
-      }, left - timerMarginMs);
+      }, Math.ceil(left));
     } else {
       armUntil = untilMs;
       armChannel.port2.postMessage(0);

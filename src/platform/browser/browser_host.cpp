@@ -22,15 +22,20 @@ constexpr double event_wait_ms = 50;
 // While the game stands still the page wakes it for every event anyway.
 constexpr double pause_wait_ms = 1000;
 
-// The schedule: slot k at origin + k * period. A frame whose slot has passed
-// (a stall, a hidden tab) takes the first slot still ahead, so that late
-// frames are not shown in a burst.
+// The schedule: slot k at origin + k * period. The first frame goes out at
+// once, as slot 0: there is no frame before it to keep its time for. A
+// frame whose slot has passed (a stall, a hidden tab) takes the first slot
+// still ahead, so that late frames are not shown in a burst.
 class pacer {
  public:
   double next_slot(double now) {
-    if (slot_ < 0) origin_ = now;
+    if (slot_ < 0) {
+      origin_ = now;
+      slot_ = 0;
+      return now;
+    }
     int64_t k = slot_ + 1;
-    if (slot_ < 0 || slot_time(k) <= now) {
+    if (slot_time(k) <= now) {
       k = static_cast<int64_t>((now - origin_) / period_ms) + 1;
       while (slot_time(k) <= now) ++k;
     }

@@ -1,10 +1,10 @@
 #include "platform/headless/script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 
 #include "platform/host.h"
 #include "platform/scancodes.h"
@@ -35,6 +35,10 @@ const named_key named_keys[] = {
     {"return", sc_enter, 13}, {"space", sc_space, 32}, {"backspace", 14, 8},
     {"tab", 15, 9},           {"up", sc_up, -1},       {"down", sc_down, -1},
     {"left", sc_left, -1},    {"right", sc_right, -1}};
+
+// What separates the words of a command (the blanks of the C locale; a line
+// holds no LF, and no CR by the time it is split).
+constexpr const char* blanks = " \t\v\f";
 
 // The largest character code (Unicode's last).
 constexpr int64_t max_char = 0x10ffff;
@@ -234,9 +238,13 @@ struct reader {
     }
     std::string rest = word_end == std::string::npos ? "" : raw.substr(word_end);
     rest = rest.substr(0, rest.find('#'));
-    std::istringstream words(rest);
     std::vector<std::string> args;
-    for (std::string w; words >> w;) args.push_back(w);
+    for (size_t at = rest.find_first_not_of(blanks); at != std::string::npos;
+         at = rest.find_first_not_of(blanks, at)) {
+      size_t end = rest.find_first_of(blanks, at);
+      args.push_back(rest.substr(at, end - at));
+      at = end;
+    }
 
     uint8_t make = 0;
     int ch = -1;
@@ -372,12 +380,15 @@ bool script_char_key(char c, uint8_t* make) {
 
 script_result parse_script(const std::string& text) {
   reader r;
-  std::istringstream in(text);
   // A byte-order mark, as some editors write at the start, is no command.
-  if (text.compare(0, 3, "\xef\xbb\xbf") == 0) in.seekg(3);
-  for (std::string raw; std::getline(in, raw);) {
+  size_t at = text.compare(0, 3, "\xef\xbb\xbf") == 0 ? 3 : 0;
+  while (at < text.size()) {
+    size_t newline = text.find('\n', at);
     // A recording's line that lacks its line end is where it was cut.
-    if (r.recording && !r.ended && in.eof()) break;
+    if (r.recording && !r.ended && newline == std::string::npos) break;
+    size_t end = std::min(newline, text.size());
+    std::string raw = text.substr(at, end - at);
+    at = end + 1;
     ++r.line;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();  // CR LF line ends
     bool ok = true;
