@@ -266,6 +266,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<host> h;
   int64_t script_clock = 0;
   recording_file recording;
+  bool record_failed = false;  // outlives the recording host, which sets it
   if (opts.headless) {
     h = make_headless_host(opts);
   } else if (!opts.replay.empty()) {
@@ -291,7 +292,6 @@ int main(int argc, char** argv) {
     }
     // The clock's seed is fixed now, so that the recording can name it.
     plat_set_seed(plat_seed());
-    bool record_failed = false;
     h = make_recording_host(
         std::move(h), plat_seed(),
         [&recording, &opts, &record_failed](const std::string& text) {
