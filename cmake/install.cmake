@@ -1,6 +1,6 @@
 # What `cmake --install` puts under the prefix, and the .deb CPack makes of it:
 # the program, the desktop menu's entry, icons drawn from the creature's
-# sprite, a man page and the README.
+# sprite, a man page, the README and the copyright file.
 include(GNUInstallDirs)
 
 # The icons, at the sizes of the desktop's icon theme, made at build time.
@@ -40,7 +40,7 @@ foreach(size ${GULP_ICON_SIZES})
     RENAME gulpniks.png)
 endforeach()
 install(FILES ${man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES README.md packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The Debian package: gulpniks_<version>_<arch>.deb, its dependencies found
 # from the libraries the program links (dpkg-shlibdeps).

@@ -33,7 +33,8 @@ for size in 16 22 24 32 48 64 128 256; do
   icons+=("./usr/share/icons/hicolor/${size}x${size}/apps/gulpniks.png")
 done
 for f in ./usr/bin/gulpniks ./usr/share/applications/gulpniks.desktop \
-         ./usr/share/man/man6/gulpniks.6.gz ./usr/share/doc/gulpniks/README.md "${icons[@]}"; do
+         ./usr/share/man/man6/gulpniks.6.gz ./usr/share/doc/gulpniks/README.md \
+         ./usr/share/doc/gulpniks/copyright "${icons[@]}"; do
   grep -qxF "$f" <<<"$contents" || fail "the package lacks $f"
 done
 root=$tmp/root
@@ -44,6 +45,23 @@ for icon in "${icons[@]}"; do
   file -b "$root/$icon" | grep -q "^PNG image data, ${size/x/ x }, 8-bit/color RGBA" ||
     fail "$icon: $(file -b "$root/$icon")"
 done
+
+# The copyright file: machine-readable, each licence it names written out
+# once, the project's own the text of LICENSE.
+copyright=$root/usr/share/doc/gulpniks/copyright
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "copyright: no DEP-5 Format line"
+used=$(awk '/^Files:/ { f = 1 } /^$/ { f = 0 } f && /^License:/' "$copyright" |
+  sed 's/^License: //; s/ or /\n/g; s/ and /\n/g' | sort -u)
+texts=$(awk '/^$/ { s = 1; next } s && /^License:/ { print substr($0, 10) } { s = 0 }' "$copyright" |
+  sort)
+[ -n "$used" ] && [ "$(sort -u <<<"$texts")" = "$texts" ] &&
+  [ -z "$(comm -23 <(echo "$used") <(echo "$texts"))" ] ||
+  fail "copyright: licences used: $used; written out: $texts"
+expat=$(awk '/^$/ { s = 1; f = 0; next } s && /^License: Expat$/ { f = 1 } { s = 0 } f' "$copyright" |
+  tail -n +2 |
+  sed 's/^ //; s/^\.$//')
+[ "$expat" = "$(sed -n '/^Permission/,$p' LICENSE)" ] || fail "copyright: Expat is not LICENSE's text"
 
 # The desktop entry: valid without even a hint.
 entry=$root/usr/share/applications/gulpniks.desktop
