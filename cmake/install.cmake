@@ -1,7 +1,12 @@
 # What `cmake --install` puts under the prefix, and the .deb CPack makes of it:
 # the program, the desktop menu's entry, icons drawn from the creature's
-# sprite, a man page, the README and the copyright file.
+# sprite, a man page, the README, the changelog and the copyright file.
 include(GNUInstallDirs)
+
+# Who signs the package and its changelog.
+set(GULP_MAINTAINER
+  "Seed c5fa93c0 maintainers <maintainers@users.noreply.c-seed-c5fa93c0.example>"
+  CACHE STRING "The Debian package's maintainer")
 
 # The icons, at the sizes of the desktop's icon theme, made at build time.
 add_executable(gulp_icon tools/icon.cpp)
@@ -28,11 +33,23 @@ add_custom_command(OUTPUT ${man_gz}
   COMMAND sh -c "gzip -9n < gulpniks.6 > gulpniks.6.gz"
   DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/gulpniks.6
   WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} VERBATIM)
-add_custom_target(gulp_desktop_files ALL DEPENDS ${icon_files} ${man_gz})
+
+# The changelog, its entries signed by the package's maintainer; a native
+# package keeps it as changelog.gz.
+configure_file(packaging/changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog @ONLY)
+set(changelog_gz ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+add_custom_command(OUTPUT ${changelog_gz}
+  COMMAND sh -c "gzip -9n < changelog > changelog.gz"
+  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog
+  WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} VERBATIM)
+add_custom_target(gulp_desktop_files ALL DEPENDS ${icon_files} ${man_gz} ${changelog_gz})
 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-install(TARGETS gulpniks RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Games go into games/ under the prefix, as Debian keeps them (on its
+# users' PATH); another system may want bin/.
+set(GULP_INSTALL_BINDIR games CACHE STRING "Where the program goes under the prefix")
+install(TARGETS gulpniks RUNTIME DESTINATION ${GULP_INSTALL_BINDIR})
 install(FILES packaging/gulpniks.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size ${GULP_ICON_SIZES})
   install(FILES ${icon_dir}/gulpniks-${size}.png
@@ -40,13 +57,10 @@ foreach(size ${GULP_ICON_SIZES})
     RENAME gulpniks.png)
 endforeach()
 install(FILES ${man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES README.md packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES README.md packaging/copyright ${changelog_gz} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The Debian package: gulpniks_<version>_<arch>.deb, its dependencies found
 # from the libraries the program links (dpkg-shlibdeps).
-set(GULP_MAINTAINER
-  "Seed c5fa93c0 maintainers <maintainers@users.noreply.c-seed-c5fa93c0.example>"
-  CACHE STRING "The Debian package's maintainer")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME gulpniks)
 set(CPACK_PACKAGE_VENDOR "Gulpniks Tribute")

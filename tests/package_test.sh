@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the .deb with scripts/package.sh and checks it: its files and
-# metadata, the desktop entry (desktop-file-validate), the man page (man -l
-# without warnings, its options those of --help and of README's table), and
-# the packaged program run headless as the desktop's menu starts it.
+# metadata, lintian's verdict, the copyright file, the desktop entry
+# (desktop-file-validate), the man page (man -l without warnings, its options
+# those of --help and of README's table), and the packaged program run
+# headless as the desktop's menu starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 fail() {
@@ -32,19 +33,24 @@ icons=()
 for size in 16 22 24 32 48 64 128 256; do
   icons+=("./usr/share/icons/hicolor/${size}x${size}/apps/gulpniks.png")
 done
-for f in ./usr/bin/gulpniks ./usr/share/applications/gulpniks.desktop \
+for f in ./usr/games/gulpniks ./usr/share/applications/gulpniks.desktop \
          ./usr/share/man/man6/gulpniks.6.gz ./usr/share/doc/gulpniks/README.md \
-         ./usr/share/doc/gulpniks/copyright "${icons[@]}"; do
+         ./usr/share/doc/gulpniks/copyright ./usr/share/doc/gulpniks/changelog.gz "${icons[@]}"; do
   grep -qxF "$f" <<<"$contents" || fail "the package lacks $f"
 done
 root=$tmp/root
 dpkg-deb -x "$deb" "$root"
-file -b "$root/usr/bin/gulpniks" | grep -q 'ELF.*, stripped' || fail "the program is not stripped"
+file -b "$root/usr/games/gulpniks" | grep -q 'ELF.*, stripped' || fail "the program is not stripped"
 for icon in "${icons[@]}"; do
   size=$(basename "$(dirname "$(dirname "$icon")")")
   file -b "$root/$icon" | grep -q "^PNG image data, ${size/x/ x }, 8-bit/color RGBA" ||
     fail "$icon: $(file -b "$root/$icon")"
 done
+
+# Lintian: no errors, and the changelog's latest entry this version's.
+lint=$(lintian --fail-on error "$deb" 2>&1) || fail "lintian: $lint"
+[ "$(zcat "$root/usr/share/doc/gulpniks/changelog.gz" | head -n 1)" = \
+  "gulpniks ($version) unstable; urgency=medium" ] || fail "the changelog's entry is not $version"
 
 # The copyright file: machine-readable, each licence it names written out
 # once, the project's own the text of LICENSE.
@@ -76,7 +82,7 @@ warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$man_gz" 2>&1 >"$tmp/ma
   fail "man -l failed: $warnings"
 [ -z "$warnings" ] || fail "man page warnings: $warnings"
 if zcat "$man_gz" | grep -q '@[A-Z_]*@'; then fail "man page not configured"; fi
-bin=$root/usr/bin/gulpniks
+bin=$root/usr/games/gulpniks
 help_options=$("$bin" --help | grep -oE '^ +(-h, )?--[a-z-]+' | grep -oE -- '--[a-z-]+' | sort)
 man_options=$(awk '/^OPTIONS/ { f = 1; next } /^[A-Z]/ { f = 0 } f' "$tmp/man.txt" |
   grep -E '^       (-h, )?--[a-z-]+( [^ ]+)?$' | grep -oE -- '--[a-z-]+' | sort)
@@ -96,7 +102,7 @@ mkdir "$tmp/home" "$tmp/start"
 exec_line=$(sed -n 's/^Exec=//p' "$entry")
 read -r -a exec_words <<<"$exec_line"
 [ "${exec_words[0]}" = gulpniks ] || fail "Exec does not start gulpniks: $exec_line"
-state=$(cd "$tmp/start" && env -u XDG_DATA_HOME HOME="$tmp/home" PATH="$root/usr/bin:$PATH" \
+state=$(cd "$tmp/start" && env -u XDG_DATA_HOME HOME="$tmp/home" PATH="$root/usr/games:$PATH" \
   "${exec_words[@]}" --headless --seed 1 --script "$tmp/quit.txt") ||
   fail "the entry's Exec line failed"
 grep -q '"screen":0' <<<"$state" || fail "no main menu: $state"
