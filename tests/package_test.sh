@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the .deb with scripts/package.sh and checks it: its files and
-# metadata, lintian's verdict, the copyright file, the desktop entry
-# (desktop-file-validate), the man page (man -l without warnings, its options
-# those of --help and of README's table), and the packaged program run
-# headless as the desktop's menu starts it.
+# metadata, lintian's verdict, the AppStream metainfo, the copyright file,
+# the desktop entry (desktop-file-validate), the man page (man -l without
+# warnings, its options those of --help and of README's table), and the
+# packaged program run headless as the desktop's menu starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 fail() {
@@ -35,7 +35,8 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 for f in ./usr/games/gulpniks ./usr/share/applications/gulpniks.desktop \
          ./usr/share/man/man6/gulpniks.6.gz ./usr/share/doc/gulpniks/README.md \
-         ./usr/share/doc/gulpniks/copyright ./usr/share/doc/gulpniks/changelog.gz "${icons[@]}"; do
+         ./usr/share/doc/gulpniks/copyright ./usr/share/doc/gulpniks/changelog.gz \
+         ./usr/share/metainfo/gulpniks.metainfo.xml "${icons[@]}"; do
   grep -qxF "$f" <<<"$contents" || fail "the package lacks $f"
 done
 root=$tmp/root
@@ -51,6 +52,30 @@ done
 lint=$(lintian --fail-on error "$deb" 2>&1) || fail "lintian: $lint"
 [ "$(zcat "$root/usr/share/doc/gulpniks/changelog.gz" | head -n 1)" = \
   "gulpniks ($version) unstable; urgency=medium" ] || fail "the changelog's entry is not $version"
+
+# The software centres' entry: valid with the desktop entry beside it, as
+# shipped and with the addresses a packager fills in, its release this
+# version on the changelog's day. Its id is the desktop entry's name, not a
+# reverse domain name, as the project has no domain (only that is let pass).
+appstream() {
+  out=$(appstreamcli "$@" --no-net --override=cid-desktopapp-is-not-rdns=info 2>&1) ||
+    fail "appstreamcli $1: $out"
+}
+appstream validate-tree "$root"
+metainfo=$root/usr/share/metainfo/gulpniks.metainfo.xml
+day=$(date -u +%F -d "$(zcat "$root/usr/share/doc/gulpniks/changelog.gz" |
+  sed -n '0,/^ -- /s/^ -- .*>  //p')")
+grep -qF "<release version=\"$version\" date=\"$day\"/>" "$metainfo" ||
+  fail "metainfo: no release $version of $day: $(grep '<release ' "$metainfo")"
+if grep -q '@[A-Z_]*@' "$metainfo"; then fail "metainfo not configured"; fi
+url=https://example.org/gulpniks
+cmake -S . -B "$tmp/urls" -DGULP_TESTS=OFF -DGULP_HOMEPAGE="$url/" \
+  -DGULP_SCREENSHOT_URL="$url/screenshot.png" >/dev/null
+appstream validate "$tmp/urls/gulpniks.metainfo.xml"
+grep -qF "<image type=\"source\" width=\"1280\" height=\"960\">$url/screenshot.png</image>" \
+  "$tmp/urls/gulpniks.metainfo.xml" || fail "metainfo: no screenshot at $url/screenshot.png"
+file -b "$(dirname "$deb")/gulpniks-screenshot.png" | grep -q '^PNG image data, 1280 x 960,' ||
+  fail "no 1280 x 960 screenshot beside the package"
 
 # The copyright file: machine-readable, each licence it names written out
 # once, the project's own the text of LICENSE.
