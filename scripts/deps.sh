@@ -11,7 +11,7 @@ case "${1:-test}" in
   play) packages=(build-essential cmake libsdl2-dev libx11-dev libstb-dev nlohmann-json3-dev) ;;
   package)
     packages=(build-essential cmake libsdl2-dev libx11-dev libstb-dev nlohmann-json3-dev
-              dpkg-dev file desktop-file-utils man-db groff-base) ;;
+              dpkg-dev file desktop-file-utils man-db groff-base lintian appstream) ;;
   web) packages=(cmake make emscripten libstb-dev nlohmann-json3-dev python3 brotli) ;;
   web-test)
     packages=(build-essential cmake libsdl2-dev libx11-dev libstb-dev nlohmann-json3-dev emscripten
@@ -21,7 +21,8 @@ case "${1:-test}" in
     command -v npm >/dev/null || packages+=(nodejs npm) ;;
   *) packages=(build-essential cmake libsdl2-dev libx11-dev libstb-dev nlohmann-json3-dev
                libgtest-dev libbenchmark-dev xvfb xdotool xauth clang-format clang-tidy
-               dpkg-dev file desktop-file-utils man-db groff-base openbox clang-14 libclang-rt-14-dev) ;;
+               dpkg-dev file desktop-file-utils man-db groff-base lintian appstream openbox clang-14
+               libclang-rt-14-dev) ;;
 esac
 
 missing=()

@@ -38,8 +38,9 @@ int write_in_place(int fd, const uint8_t* out, size_t n, const uint8_t* old, siz
   if (err == 0 && ftruncate(fd, static_cast<off_t>(n)) != 0) err = errno;
   if (err == 0 && score_io.fsync(fd) != 0) err = errno;
   if (err != 0) {
+    // The old bytes back as far as they go; the first error is the one told.
     write_start(fd, old, old_size);
-    ftruncate(fd, static_cast<off_t>(old_size));
+    [[maybe_unused]] int truncated = ftruncate(fd, static_cast<off_t>(old_size));
     score_io.fsync(fd);
   }
   return err;
