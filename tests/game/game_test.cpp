@@ -10,6 +10,7 @@
 
 #include "enemies/safety.h"
 #include "enemies/skarbit.h"
+#include "frame_fixture.h"
 #include "game/player.h"
 #include "game/state.h"
 #include "gfx/frame.h"
@@ -24,8 +25,6 @@
 #include "temp_dir.h"
 
 namespace {
-
-uint8_t frame[frame_size];
 
 // The frame that drawplayer alone gives.
 std::vector<uint8_t> player_picture(int16_t col, int16_t row, int16_t dx, int16_t dy, int16_t img) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "frame_fixture.h"
 #include "gfx/font.h"
 #include "gfx/frame.h"
 #include "gfx/furniture.h"
@@ -13,15 +14,7 @@
 
 namespace {
 
-uint8_t frame[frame_size];
-
-struct FurnitureTest : ::testing::Test {
-  void SetUp() override {
-    buffer = frame;
-    std::memset(frame, 0, sizeof frame);
-  }
-  static uint8_t at(int x, int y) { return frame[y * 320 + x]; }
-};
+struct FurnitureTest : frame_fixture {};
 
 bool inside_a_cell(int x, int y) {
   for (int c = 0; c < 6; ++c)

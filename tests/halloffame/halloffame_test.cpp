@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "frame_fixture.h"
 #include "gfx/frame.h"
 #include "halloffame/scores.h"
 #include "input/keyboard.h"
@@ -14,8 +15,6 @@
 #include "temp_dir.h"
 
 namespace {
-
-uint8_t frame[frame_size];
 
 class HallOfFame : public ::testing::Test {
  protected:

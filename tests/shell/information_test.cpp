@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "frame_fixture.h"
 #include "gfx/frame.h"
 #include "gfx/sprite.h"
 #include "input/keyboard.h"
@@ -11,8 +12,6 @@
 #include "shell/shell.h"
 
 namespace {
-
-uint8_t frame[frame_size];
 
 std::vector<uint8_t> image(void (*load)()) {
   load();
