@@ -11,6 +11,7 @@
 #include "gfx/sprite.h"
 #include "input/keyboard.h"
 #include "platform/null/null_host.h"
+#include "platform/scancodes.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ struct AlertBoxTest : FurnitureTest {
 };
 
 TEST_F(AlertBoxTest, ShowsTheBoxAndReturnsOnAKey) {
-  s.h.keys.push_back(57);
+  s.h.keys.push_back(sc_space);
   alert_box("Game Over", 130);
   EXPECT_EQ(kbinpt, 0);
   EXPECT_EQ(s.h.presents, 1);
@@ -153,16 +154,16 @@ TEST_F(AlertBoxTest, ShowsTheBoxAndReturnsOnAKey) {
 }
 
 TEST_F(AlertBoxTest, ReleaseCodeAlsoCloses) {
-  s.h.keys.push_back(57 + 128);
+  s.h.keys.push_back(sc_space + sc_release);
   alert_box("Paused - Press any key to continue", 24);
   EXPECT_EQ(kbinpt, 0);
   EXPECT_TRUE(s.h.keys.empty());
 }
 
 TEST_F(AlertBoxTest, KeysBeforeTheBoxIsShownAreDiscarded) {
-  kbinpt = 57;  // the key that opened the box is still pending
-  s.h.after_present = [](null_host&) { plat_deliver_key(57 + 128); };
-  s.h.keys = {28, 1};
+  kbinpt = sc_space;  // the key that opened the box is still pending
+  s.h.after_present = [](null_host&) { plat_deliver_key(sc_space + sc_release); };
+  s.h.keys = {sc_enter, sc_esc};
   alert_box("Whoops!  You ate the wrong answer!", 30);
   EXPECT_EQ(s.h.keys.size(), 1u);  // waited for the Enter, left the Escape
   EXPECT_EQ(kbinpt, 0);
