@@ -25,7 +25,7 @@ std::string record(const std::string& name_bytes, int32_t score) {
   return r;
 }
 
-class ScoreFile : public ::testing::Test {
+class Scores : public ::testing::Test {
  protected:
   temp_dir dir;
   std::string path = dir.file("hiscores.dat");
@@ -38,7 +38,7 @@ class ScoreFile : public ::testing::Test {
   void TearDown() override { plat_set_score_path("hiscores.dat"); }
 };
 
-TEST_F(ScoreFile, MissingFileGivesDefaultsAndWritesNothing) {
+TEST_F(Scores, MissingFileGivesDefaultsAndWritesNothing) {
   load_scores();
   for (int g = 1; g <= 6; ++g) {
     EXPECT_STREQ(hs_names[g][1], "Avery B");
@@ -56,7 +56,7 @@ std::string slot(const std::string& name) {
   return s;
 }
 
-TEST_F(ScoreFile, SaveWritesSixtyRecordsInOrder) {
+TEST_F(Scores, SaveWritesSixtyRecordsInOrder) {
   journal_entry(2, slot("Zed").data(), 850);
   journal_entry(6, slot("Big").data(), 0x01020304);
   EXPECT_TRUE(save_scores());
@@ -92,7 +92,7 @@ std::string default_file_with(const std::vector<std::pair<int, std::string>>& in
 
 // Another game saves between this run's start and its save: the save keeps
 // the other game's entries and applies this run's own changes to them.
-TEST_F(ScoreFile, SaveAppliesThisRunsChangesToTheFileAsItIsNow) {
+TEST_F(Scores, SaveAppliesThisRunsChangesToTheFileAsItIsNow) {
   std::string high_ten;
   for (int r = 1; r <= 10; ++r) high_ten += record("High", 9000 - r);
   struct {
@@ -130,7 +130,7 @@ TEST_F(ScoreFile, SaveAppliesThisRunsChangesToTheFileAsItIsNow) {
   }
 }
 
-TEST_F(ScoreFile, RefreshShowsWhatOthersSavedWithThisRunsChangesAndWritesNothing) {
+TEST_F(Scores, RefreshShowsWhatOthersSavedWithThisRunsChangesAndWritesNothing) {
   dir.write("hiscores.dat", default_file_with());
   load_scores();
   journal_entry(1, slot("Mine").data(), 950);
@@ -152,7 +152,7 @@ TEST_F(ScoreFile, RefreshShowsWhatOthersSavedWithThisRunsChangesAndWritesNothing
 // However many saves run (the quit's and then a lost display's emergency
 // save, or one started by a handler in the middle of another), a run's
 // changes are applied once; a failed save keeps them for the next.
-TEST_F(ScoreFile, ChangesAreAppliedOnceWhateverSaves) {
+TEST_F(Scores, ChangesAreAppliedOnceWhateverSaves) {
   static bool inner_saved;
   static int fail_syncs;
   struct {
@@ -195,7 +195,7 @@ TEST_F(ScoreFile, ChangesAreAppliedOnceWhateverSaves) {
   }
 }
 
-TEST_F(ScoreFile, RoundTripKeepsNamesAndScores) {
+TEST_F(Scores, RoundTripKeepsNamesAndScores) {
   std::string file;
   for (int i = 0; i < 60; ++i) file += record(numbered(i) + std::string("\0junk", 5), i * 7 - 100);
   dir.write("hiscores.dat", file);
@@ -211,7 +211,7 @@ TEST_F(ScoreFile, RoundTripKeepsNamesAndScores) {
   }
 }
 
-TEST_F(ScoreFile, DamagedFilesNeverOverrun) {
+TEST_F(Scores, DamagedFilesNeverOverrun) {
   struct damaged {
     const char* what;
     std::string bytes;
@@ -241,14 +241,14 @@ TEST_F(ScoreFile, DamagedFilesNeverOverrun) {
   }
 }
 
-TEST_F(ScoreFile, UnreadableFileGivesDefaults) {
+TEST_F(Scores, UnreadableFileGivesDefaults) {
   std::filesystem::create_directory(path);  // opens, but cannot be read
   load_scores();
   EXPECT_STREQ(hs_names[4][1], "Avery B");
   EXPECT_EQ(hs_scores[4][10], 100);
 }
 
-TEST_F(ScoreFile, ReadOnlyFileIsMadeWritableAndReplaced) {
+TEST_F(Scores, ReadOnlyFileIsMadeWritableAndReplaced) {
   dir.write("hiscores.dat", std::string(1740, '\0'));
   chmod(path.c_str(), 0444);
   make_scores_writable();
@@ -260,7 +260,7 @@ TEST_F(ScoreFile, ReadOnlyFileIsMadeWritableAndReplaced) {
   EXPECT_EQ(dir.read("hiscores.dat").substr(0, 7), "Avery B");
 }
 
-TEST_F(ScoreFile, FailedSaveLeavesNoTempFileAndSaysWhy) {
+TEST_F(Scores, FailedSaveLeavesNoTempFileAndSaysWhy) {
   // A directory in the score file's place cannot be replaced, even by root.
   std::filesystem::create_directory(path);
   dir.write("hiscores.dat/keep", "old");

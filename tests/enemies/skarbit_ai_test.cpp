@@ -8,33 +8,30 @@
 
 #include "enemies/safety.h"
 #include "enemies/skarbit.h"
+#include "frame_fixture.h"
 #include "game/state.h"
 #include "gfx/frame.h"
 #include "platform/rng.h"
 
 namespace {
 
-uint8_t frame[frame_size];
-
-struct SkarbitAi : ::testing::Test {
+struct SkarbitAi : frame_fixture {
   void SetUp() override {
-    buffer = frame;
-    std::memset(frame, 0, sizeof frame);
+    frame_fixture::SetUp();
     skarbit1 = skarbit2 = skarbit3 = skarbit_rec{};
     box1 = box2 = box_rec{};
     x = y = -2;
     level = 1;
     rng_seed(1);
   }
+  // An enemy that stays where it is put: its step timer is far from due.
+  static skarbit_rec at(int8_t col, int8_t row, int8_t xoff = 0, int8_t yoff = 0) {
+    skarbit_rec s{};
+    s.kind = 1, s.col = col, s.row = row, s.xoff = xoff, s.yoff = yoff, s.dir = 3;
+    s.step_timer = -100;
+    return s;
+  }
 };
-
-// An enemy that stays where it is put: its step timer is far from due.
-skarbit_rec at(int8_t col, int8_t row, int8_t xoff = 0, int8_t yoff = 0) {
-  skarbit_rec s{};
-  s.kind = 1, s.col = col, s.row = row, s.xoff = xoff, s.yoff = yoff, s.dir = 3;
-  s.step_timer = -100;
-  return s;
-}
 
 skarbit_rec* const recs[3] = {&skarbit1, &skarbit2, &skarbit3};
 

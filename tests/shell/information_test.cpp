@@ -4,15 +4,16 @@
 #include <cstring>
 #include <vector>
 
+#include "frame_fixture.h"
 #include "gfx/frame.h"
 #include "gfx/sprite.h"
 #include "input/keyboard.h"
 #include "platform/null/null_host.h"
+#include "platform/scancodes.h"
+#include "shell/screens.h"
 #include "shell/shell.h"
 
 namespace {
-
-uint8_t frame[frame_size];
 
 std::vector<uint8_t> image(void (*load)()) {
   load();
@@ -27,7 +28,7 @@ TEST(Information, CreatureOpensItsMouthAtTheGivenCounts) {
   const auto open = image(spr_dat4);
   info_page = 0;
   info_anim = 0;
-  screen = 3;
+  screen = screen_info;
   std::vector<int> seen;  // info_anim after each frame, and whether the mouth was open
   std::vector<bool> opened;
   s.h.after_present = [&](null_host& h) {
@@ -35,7 +36,7 @@ TEST(Information, CreatureOpensItsMouthAtTheGivenCounts) {
     std::vector<uint8_t> now(spr, spr + sizeof spr);
     EXPECT_TRUE(now == shut || now == open);
     opened.push_back(now == open);
-    if (h.presents == 450) plat_deliver_key(1);
+    if (h.presents == 450) plat_deliver_key(sc_esc);
   };
   information();
   remove_keys();
@@ -47,7 +48,7 @@ TEST(Information, CreatureOpensItsMouthAtTheGivenCounts) {
     EXPECT_EQ(opened[i], !shut_now);
     EXPECT_EQ(seen[i], n == 401 ? 0 : n);
   }
-  EXPECT_EQ(screen, 0);
+  EXPECT_EQ(screen, screen_menu);
   EXPECT_EQ(crt, 0);
 }
 
@@ -56,17 +57,17 @@ TEST(Information, PageTurnsOnTheNextKeyEventAndEndsAfterTheLast) {
   buffer = frame;
   install_keys();
   info_page = 0;
-  screen = 3;
+  screen = screen_info;
   std::vector<int> pages;
   s.h.after_present = [&](null_host& h) {
     pages.push_back(info_page);
-    if (h.presents % 3 == 0) plat_deliver_key(57);
+    if (h.presents % 3 == 0) plat_deliver_key(sc_space);
   };
-  s.h.keys = {185, 185, 185, 185, 185, 185};  // the release of Space turns each page
+  s.h.keys.assign(6, sc_space + sc_release);  // the release of Space turns each page
   information();
   remove_keys();
   EXPECT_EQ(info_page, 6);
-  EXPECT_EQ(screen, 0);
+  EXPECT_EQ(screen, screen_menu);
   EXPECT_TRUE(s.h.keys.empty());
   // Each page is shown for three frames before Space is taken.
   std::vector<int> expected;

@@ -128,7 +128,7 @@ int temp_files(const fs::path& dir) {
   return n;
 }
 
-class ScoreStore : public ::testing::Test {
+class ScoreFile : public ::testing::Test {
  protected:
   temp_dir dir;
   std::string path = dir.file("hiscores.dat");
@@ -138,7 +138,7 @@ class ScoreStore : public ::testing::Test {
 
 // A file that cannot be read, or is no regular file, gives the default
 // tables, one line on standard error, and is left exactly as it was.
-TEST_F(ScoreStore, UnusableFileIsNeverReadOrWrittenOver) {
+TEST_F(ScoreFile, UnusableFileIsNeverReadOrWrittenOver) {
   struct {
     const char* what;
     std::function<void(const std::string&)> make;
@@ -185,7 +185,7 @@ TEST_F(ScoreStore, UnusableFileIsNeverReadOrWrittenOver) {
   }
 }
 
-TEST_F(ScoreStore, SymbolicLinkStaysAndItsTargetGetsTheScores) {
+TEST_F(ScoreFile, SymbolicLinkStaysAndItsTargetGetsTheScores) {
   fs::create_directory(dir.path / "shared");
   dir.write("shared/real.dat", old_file());
   chmod(dir.file("shared/real.dat").c_str(), 0640);
@@ -205,7 +205,7 @@ TEST_F(ScoreStore, SymbolicLinkStaysAndItsTargetGetsTheScores) {
 
 // A read-only store (a replay) changes no file: no permission at start,
 // no bytes at quit, and the save succeeds.
-TEST_F(ScoreStore, ReadOnlyStoreChangesNothing) {
+TEST_F(ScoreFile, ReadOnlyStoreChangesNothing) {
   dir.write("hiscores.dat", old_file());
   chmod(path.c_str(), 0444);
   plat_set_scores_read_only(true);
@@ -221,7 +221,7 @@ TEST_F(ScoreStore, ReadOnlyStoreChangesNothing) {
   EXPECT_EQ(st.st_mode & 07777, 0444u);
 }
 
-TEST_F(ScoreStore, NewFileIsReadableByItsOwnerWhateverTheUmask) {
+TEST_F(ScoreFile, NewFileIsReadableByItsOwnerWhateverTheUmask) {
   mode_t old_mask = umask(0777);
   load_scores();
   bool ok = save_scores();
@@ -233,7 +233,7 @@ TEST_F(ScoreStore, NewFileIsReadableByItsOwnerWhateverTheUmask) {
   EXPECT_EQ(dir.read("hiscores.dat"), defaults());
 }
 
-TEST_F(ScoreStore, FolderThatTakesNoNewFileIsWrittenInPlace) {
+TEST_F(ScoreFile, FolderThatTakesNoNewFileIsWrittenInPlace) {
   dir.write("hiscores.dat", old_file() + "tail");
   struct stat before;
   ASSERT_EQ(stat(path.c_str(), &before), 0);
@@ -257,7 +257,7 @@ TEST_F(ScoreStore, FolderThatTakesNoNewFileIsWrittenInPlace) {
 
 // Whether the save at quit can work is said at start, only when it cannot:
 // a folder that takes no new file is fine while the file can be written.
-TEST_F(ScoreStore, StartSaysWhenTheSaveCannotWork) {
+TEST_F(ScoreFile, StartSaysWhenTheSaveCannotWork) {
   struct {
     const char* what;
     const char* path;    // the score file, in dir
@@ -297,7 +297,7 @@ TEST_F(ScoreStore, StartSaysWhenTheSaveCannotWork) {
   }
 }
 
-TEST_F(ScoreStore, SaveRemovesOnlyOldTemporaryFilesOfItsOwn) {
+TEST_F(ScoreFile, SaveRemovesOnlyOldTemporaryFilesOfItsOwn) {
   dir.write("hiscores.dat", old_file());
   const char* old_names[] = {".hiscores.Ab3dE9", ".hiscores.toolong7", ".hiscores.a-b_c.", "notes"};
   for (const char* n : old_names) {
@@ -352,10 +352,10 @@ struct fault {
   }
 };
 
-class ScoreSaveFault : public ScoreStore {
+class ScoreSaveFault : public ScoreFile {
  protected:
   void SetUp() override {
-    ScoreStore::SetUp();
+    ScoreFile::SetUp();
     fault::reset();
     score_io = {fault::pwrite, fault::fsync, fault::rename};
     dir.write("hiscores.dat", old_file());
@@ -363,7 +363,7 @@ class ScoreSaveFault : public ScoreStore {
   void TearDown() override {
     score_io = {::pwrite, ::fsync, ::rename};
     fault::reset();
-    ScoreStore::TearDown();
+    ScoreFile::TearDown();
   }
   // A temporary file that a run killed an hour ago left behind.
   void stale_temp() {

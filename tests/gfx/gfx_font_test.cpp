@@ -5,20 +5,14 @@
 #include <set>
 #include <vector>
 
+#include "frame_fixture.h"
 #include "gfx/font.h"
 #include "gfx/frame.h"
 
 namespace {
 
-uint8_t frame[frame_size];
-
-struct FontTest : ::testing::Test {
-  void SetUp() override {
-    buffer = frame;
-    std::memset(frame, 0, sizeof frame);
-  }
+struct FontTest : frame_fixture {
   static std::vector<uint8_t> snapshot() { return {frame, frame + frame_size}; }
-  static uint8_t at(int x, int y) { return frame[y * 320 + x]; }
   // The frame that drawing the given glyphs one by one at their places gives.
   struct placed {
     uint8_t code;

@@ -4,22 +4,16 @@
 #include <cstring>
 #include <vector>
 
+#include "frame_fixture.h"
 #include "gfx/frame.h"
 #include "gfx/sprite.h"
 
 namespace {
 
-uint8_t frame[frame_size];
-
-struct SpriteTest : ::testing::Test {
-  void SetUp() override {
-    buffer = frame;
-    std::memset(frame, 0, sizeof frame);
-  }
+struct SpriteTest : frame_fixture {
   static int set_pixels() {
     return static_cast<int>(std::count_if(frame, frame + frame_size, [](uint8_t c) { return c; }));
   }
-  static uint8_t at(int x, int y) { return frame[y * 320 + x]; }
 };
 
 using loader = void (*)();

@@ -10,6 +10,7 @@
 
 #include "enemies/safety.h"
 #include "enemies/skarbit.h"
+#include "frame_fixture.h"
 #include "game/player.h"
 #include "game/state.h"
 #include "gfx/frame.h"
@@ -19,13 +20,13 @@
 #include "platform/null/null_host.h"
 #include "platform/platform.h"
 #include "platform/rng.h"
+#include "platform/scancodes.h"
 #include "puzzle/board.h"
+#include "shell/screens.h"
 #include "shell/shell.h"
 #include "temp_dir.h"
 
 namespace {
-
-uint8_t frame[frame_size];
 
 // The frame that drawplayer alone gives.
 std::vector<uint8_t> player_picture(int16_t col, int16_t row, int16_t dx, int16_t dy, int16_t img) {
@@ -58,7 +59,7 @@ class Game : public ::testing::Test {
     box1 = box2 = box_rec{};
     grade = 3;
     game_type = 1;
-    screen = 1;
+    screen = screen_game;
     game_setup();
     s.h.after_present = [this](null_host& h) {
       auto k = keys_at.find(h.presents);
@@ -115,10 +116,10 @@ TEST_F(Game, StepsTakeElevenFramesAcrossAndTenUpOrDown) {
     int moving;
     int16_t first_dx, first_dy;
     int16_t pose;
-  } steps[] = {{77, 3, 2, 10, -45, 0, 1},
-               {75, 1, 2, 10, 45, 0, 2},
-               {80, 2, 3, 9, 0, -33, 1},
-               {72, 2, 1, 9, 0, 33, 1}};
+  } steps[] = {{sc_right, 3, 2, 10, -45, 0, 1},
+               {sc_left, 1, 2, 10, 45, 0, 2},
+               {sc_down, 2, 3, 9, 0, -33, 1},
+               {sc_up, 2, 1, 9, 0, 33, 1}};
   for (const auto& st : steps) {
     SCOPED_TRACE(st.key);
     x = 2, y = 2, player_pose = 0;
@@ -142,7 +143,9 @@ TEST_F(Game, StepsTakeElevenFramesAcrossAndTenUpOrDown) {
 }
 
 TEST_F(Game, NoStepOverTheEdge) {
-  const struct { int16_t key, x, y; } edges[] = {{77, 5, 2}, {75, 0, 2}, {80, 2, 4}, {72, 2, 0}};
+  const struct {
+    int16_t key, x, y;
+  } edges[] = {{sc_right, 5, 2}, {sc_left, 0, 2}, {sc_down, 2, 4}, {sc_up, 2, 0}};
   for (const auto& e : edges) {
     SCOPED_TRACE(e.key);
     x = e.x, y = e.y, player_pose = 0;
@@ -206,14 +209,14 @@ TEST_F(Game, LastRightEntryStartsTheNextLevelOnTheSameCell) {
 TEST_F(Game, LastLifeEndsTheGame) {
   fill_board(static_cast<int8_t>(target - 1));
   lives = 1, score = 150, x = 0, y = 0, player_pose = 3, eat_count = 18;
-  s.h.keys = {57};  // closes "Game Over"
+  s.h.keys = {sc_space};  // closes "Game Over"
   s.h.chars = {'Z', '\r'};
   s.h.after_present = [](null_host&) {  // Escape on the table screen
-    if (plat_get_key_sink() != nullptr) plat_deliver_key(1);
+    if (plat_get_key_sink() != nullptr) plat_deliver_key(sc_esc);
   };
   EXPECT_FALSE(player_frame());
   EXPECT_EQ(lives, 0);
-  EXPECT_EQ(screen, 0);
+  EXPECT_EQ(screen, screen_menu);
   EXPECT_STREQ(hs_names[1][10], "Z");  // 150 goes under 200, above the old 100
   EXPECT_EQ(hs_scores[1][10], 150);
   EXPECT_STREQ(hs_names[1][9], "Quinn V");
@@ -225,21 +228,21 @@ TEST_F(Game, QuitQuestion) {
     uint8_t choice;
     uint8_t screen_after;
   } cases[] = {
-      {{28}, 1, 1},           // starts on No
-      {{75, 28}, 0, 0},       // Left = Yes
-      {{75, 1}, 1, 1},        // Esc means No
-      {{75, 77, 28}, 1, 1},   // Right = No
-      {{75, 185, 28}, 0, 0},  // other codes change nothing
+      {{sc_enter}, 1, screen_game},                                  // starts on No
+      {{sc_left, sc_enter}, 0, screen_menu},                         // Left = Yes
+      {{sc_left, sc_esc}, 1, screen_game},                           // Esc means No
+      {{sc_left, sc_right, sc_enter}, 1, screen_game},               // Right = No
+      {{sc_left, sc_space + sc_release, sc_enter}, 0, screen_menu},  // other codes change nothing
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys.size());
     game_setup();
-    screen = 1;
+    screen = screen_game;
     keys_at.clear();
     int at = s.h.presents + 2;
     for (uint8_t k : c.keys) keys_at[at += 2] = k;
-    keys_at[at + 4] = 1;  // Escape for the Hall of Fame table after Yes
-    kbinpt = 1;
+    keys_at[at + 4] = sc_esc;  // Escape for the Hall of Fame table after Yes
+    kbinpt = sc_esc;
     game_screen();
     EXPECT_EQ(quit_choice, c.choice);
     EXPECT_EQ(screen, c.screen_after);
@@ -248,21 +251,21 @@ TEST_F(Game, QuitQuestion) {
 }
 
 TEST_F(Game, EnterPausesUntilAnyKeyEvent) {
-  s.h.keys = {156};  // the release of Enter ends the pause
-  kbinpt = 28;
+  s.h.keys = {sc_enter + sc_release};  // the release of Enter ends the pause
+  kbinpt = sc_enter;
   game_screen();
   EXPECT_TRUE(s.h.keys.empty());
   EXPECT_EQ(frame[85 * 320 + 10], 1);  // the box's outline was shown
   EXPECT_EQ(kbinpt, 0);
-  EXPECT_EQ(screen, 1);
+  EXPECT_EQ(screen, screen_game);
 }
 
 TEST_F(Game, SpaceOnAnEmptyCellDoesNothing) {
   board[x][y].key = 0;
-  kbinpt = 57;
+  kbinpt = sc_space;
   game_screen();
   EXPECT_EQ(player_pose, 0);
-  EXPECT_EQ(kbinpt, 57);  // the game leaves its keys in place
+  EXPECT_EQ(kbinpt, sc_space);  // the game leaves its keys in place
 }
 
 TEST_F(Game, CaughtPlayerIsParkedAndComesBack) {
@@ -270,11 +273,12 @@ TEST_F(Game, CaughtPlayerIsParkedAndComesBack) {
   skarbit1.kind = 1, skarbit1.col = 3, skarbit1.row = 2, skarbit1.dir = 1;
   skarbit1.step_timer = -100;  // it stays where it is until it has eaten
   x = 3, y = 2, player_pose = 0;
-  s.h.keys = {57};  // closes "You were eaten by a Skarbit!"
+  s.h.keys = {sc_space};  // closes "You were eaten by a Skarbit!"
   std::vector<int> parked_frames;
   s.h.after_present = [&](null_host& h) {
     if (parked) parked_frames.push_back(h.presents);
-    if (h.presents == 70) plat_deliver_key(200);  // a release: ends game_screen at rest
+    // A release: ends game_screen at rest.
+    if (h.presents == 70) plat_deliver_key(sc_up + sc_release);
   };
   game_screen();
   EXPECT_EQ(lives, 2);

@@ -6,16 +6,16 @@
 #include <cstring>
 #include <string>
 
+#include "frame_fixture.h"
 #include "gfx/frame.h"
 #include "halloffame/scores.h"
 #include "input/keyboard.h"
 #include "platform/null/null_host.h"
 #include "platform/platform.h"
+#include "platform/scancodes.h"
 #include "temp_dir.h"
 
 namespace {
-
-uint8_t frame[frame_size];
 
 class HallOfFame : public ::testing::Test {
  protected:
@@ -29,7 +29,7 @@ class HallOfFame : public ::testing::Test {
     // Escape arrives with every frame shown while the game's keys are on,
     // so the table screen after the entry ends at once.
     s.h.after_present = [](null_host&) {
-      if (plat_get_key_sink() != nullptr) plat_deliver_key(1);
+      if (plat_get_key_sink() != nullptr) plat_deliver_key(sc_esc);
     };
   }
   void TearDown() override {

@@ -4,24 +4,18 @@
 #include <cstring>
 #include <vector>
 
+#include "frame_fixture.h"
 #include "gfx/font.h"
 #include "gfx/frame.h"
 #include "gfx/furniture.h"
 #include "gfx/sprite.h"
 #include "input/keyboard.h"
 #include "platform/null/null_host.h"
+#include "platform/scancodes.h"
 
 namespace {
 
-uint8_t frame[frame_size];
-
-struct FurnitureTest : ::testing::Test {
-  void SetUp() override {
-    buffer = frame;
-    std::memset(frame, 0, sizeof frame);
-  }
-  static uint8_t at(int x, int y) { return frame[y * 320 + x]; }
-};
+struct FurnitureTest : frame_fixture {};
 
 bool inside_a_cell(int x, int y) {
   for (int c = 0; c < 6; ++c)
@@ -142,7 +136,7 @@ struct AlertBoxTest : FurnitureTest {
 };
 
 TEST_F(AlertBoxTest, ShowsTheBoxAndReturnsOnAKey) {
-  s.h.keys.push_back(57);
+  s.h.keys.push_back(sc_space);
   alert_box("Game Over", 130);
   EXPECT_EQ(kbinpt, 0);
   EXPECT_EQ(s.h.presents, 1);
@@ -160,16 +154,16 @@ TEST_F(AlertBoxTest, ShowsTheBoxAndReturnsOnAKey) {
 }
 
 TEST_F(AlertBoxTest, ReleaseCodeAlsoCloses) {
-  s.h.keys.push_back(57 + 128);
+  s.h.keys.push_back(sc_space + sc_release);
   alert_box("Paused - Press any key to continue", 24);
   EXPECT_EQ(kbinpt, 0);
   EXPECT_TRUE(s.h.keys.empty());
 }
 
 TEST_F(AlertBoxTest, KeysBeforeTheBoxIsShownAreDiscarded) {
-  kbinpt = 57;  // the key that opened the box is still pending
-  s.h.after_present = [](null_host&) { plat_deliver_key(57 + 128); };
-  s.h.keys = {28, 1};
+  kbinpt = sc_space;  // the key that opened the box is still pending
+  s.h.after_present = [](null_host&) { plat_deliver_key(sc_space + sc_release); };
+  s.h.keys = {sc_enter, sc_esc};
   alert_box("Whoops!  You ate the wrong answer!", 30);
   EXPECT_EQ(s.h.keys.size(), 1u);  // waited for the Enter, left the Escape
   EXPECT_EQ(kbinpt, 0);

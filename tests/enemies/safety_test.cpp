@@ -8,18 +8,16 @@
 #include <map>
 #include <set>
 
+#include "frame_fixture.h"
 #include "gfx/frame.h"
 #include "gfx/sprite.h"
 #include "platform/rng.h"
 
 namespace {
 
-uint8_t frame[frame_size];
-
-struct Safety : ::testing::Test {
+struct Safety : frame_fixture {
   void SetUp() override {
-    buffer = frame;
-    std::memset(frame, 0, sizeof frame);
+    frame_fixture::SetUp();
     box1 = box2 = box_rec{};
     rng_seed(3);
   }

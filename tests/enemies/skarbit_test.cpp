@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "enemies/images.h"
+#include "frame_fixture.h"
 #include "game/state.h"
 #include "gfx/frame.h"
 #include "gfx/sprite.h"
@@ -16,12 +17,9 @@
 
 namespace {
 
-uint8_t frame[frame_size];
-
-struct Skarbit : ::testing::Test {
+struct Skarbit : frame_fixture {
   void SetUp() override {
-    buffer = frame;
-    std::memset(frame, 0, sizeof frame);
+    frame_fixture::SetUp();
     skarbit1 = skarbit2 = skarbit3 = skarbit_rec{};
     skarbit = &skarbit1;
     x = y = -2;

@@ -39,7 +39,7 @@ std::vector<uint8_t> pixels(const std::string& path) {
 }
 
 TEST(LongGame, TenMinutesGiveTheRecordedStatesPicturesAndScores) {
-  std::istringstream lines(slurp(GULP_SOURCE_DIR "/bench/ten_minutes.txt"));
+  std::istringstream lines(slurp(data_dir + "ten_minutes.txt"));
   std::string script;
   int n = 0, shots = 0;
   for (std::string l; std::getline(lines, l);) {
