@@ -7,7 +7,7 @@
 
 #include "platform/desktop/sdl_scaler.h"
 #include "platform/desktop/sdl_video.h"
-#include "platform/palette.h"
+#include "platform/pc/palette.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-# The web page's program, built with Emscripten (emcmake): the game, the
-# headless host (for the page's test mode) and the browser host, without SDL.
+#The web page's program, built with Emscripten (emcmake): the game, the
+#headless host(for the page's test mode) and the browser host, without SDL.
 
-# em++ must not see /usr/include (glibc's headers break the build): it gets a
-# folder holding only links to the header-only libraries used.
+#em++ must not see / usr / include(glibc's headers break the build): it gets a
+#folder holding only links to the header - only libraries used.
 set(GULP_WEB_INCLUDE ${CMAKE_BINARY_DIR}/include)
 file(MAKE_DIRECTORY ${GULP_WEB_INCLUDE})
 foreach(lib nlohmann stb)
@@ -14,7 +14,7 @@ endforeach()
 file(GLOB GULP_WEB_SOURCES CONFIGURE_DEPENDS
   src/shell/*.cpp src/game/*.cpp src/puzzle/*.cpp src/enemies/*.cpp
   src/gfx/*.cpp src/input/*.cpp src/halloffame/*.cpp
-  src/platform/*.cpp src/platform/headless/*.cpp src/platform/browser/*.cpp)
+  src/platform/*.cpp src/platform/pc/*.cpp src/platform/headless/*.cpp src/platform/browser/*.cpp)
 
 # Exceptions (the close request is thrown) work together with Asyncify as
 # JavaScript exceptions.

@@ -10,7 +10,7 @@
 
 #include "gfx/frame.h"
 #include "gfx/sprite.h"
-#include "platform/rng.h"
+#include "platform/pc/rng.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "enemies/skarbit.h"
 #include "game/state.h"
 #include "gfx/frame.h"
-#include "platform/rng.h"
+#include "platform/pc/rng.h"
 
 namespace {
 

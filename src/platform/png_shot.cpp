@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "platform/palette.h"
+#include "platform/pc/palette.h"
 
 // The library's own code is compiled here; its warnings are not ours.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#include "platform/frame_size.h"
+#include "platform/pc/video.h"
 #include "stb_image_write.h"
 #pragma GCC diagnostic pop
 

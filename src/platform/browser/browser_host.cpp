@@ -11,12 +11,12 @@
 
 #include "platform/browser/page.h"
 #include "platform/browser/rgba.h"
-#include "platform/frame_size.h"
 #include "platform/host.h"
+#include "platform/pc/video.h"
 
 namespace {
 
-constexpr double period_ms = 1000.0 / 70.0;
+constexpr double period_ms = 1000.0 / frame_rate;
 // wait_event returns after this long even when no key came.
 constexpr double event_wait_ms = 50;
 // While the game stands still the page wakes it for every event anyway.

@@ -1,6 +1,6 @@
 #include "platform/browser/rgba.h"
 
-#include "platform/palette.h"
+#include "platform/pc/palette.h"
 
 void frame_to_rgba(const uint8_t* frame, rgba_frame* out) {
   uint8_t* p = out->data();

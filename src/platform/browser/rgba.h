@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/frame_size.h"
+#include "platform/pc/video.h"
 
 using rgba_frame = std::array<uint8_t, frame_size * 4>;
 

@@ -19,8 +19,8 @@
 #include "platform/desktop/sdl_wait.h"
 #include "platform/desktop/sdl_xlost.h"
 #include "platform/desktop/tap_hold.h"
-#include "platform/frame_size.h"
 #include "platform/hosts.h"
+#include "platform/pc/video.h"
 
 namespace {
 

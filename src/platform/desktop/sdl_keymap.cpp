@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "platform/scancodes.h"
+#include "platform/pc/scancodes.h"
 
 namespace {
 

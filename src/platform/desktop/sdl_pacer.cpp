@@ -16,7 +16,7 @@ void sdl_pacer::resume(clock::time_point t) {
 
 sdl_pacer::clock::time_point sdl_pacer::slot_time(int64_t k) const {
   // Each slot from the origin, so rounding never adds up to drift.
-  return origin_ + std::chrono::nanoseconds(k * 1'000'000'000 / 70);
+  return origin_ + std::chrono::nanoseconds(k * 1'000'000'000 / frame_rate);
 }
 
 sdl_pacer::clock::time_point sdl_pacer::next_slot(clock::time_point now) {
@@ -39,7 +39,7 @@ void sdl_pacer::shown(clock::time_point t) {
     double ms = std::chrono::duration<double, std::milli>(t - last_shown_).count();
     interval_sum_ms_ += ms;
     ++intervals_;
-    double dev = std::fabs(ms - 1000.0 / 70.0);
+    double dev = std::fabs(ms - 1000.0 / frame_rate);
     int bin = static_cast<int>(dev * 100.0);
     ++deviation_[bin < bins ? bin : bins];
     if (missed_) ++missed_count_;
@@ -70,6 +70,6 @@ std::string sdl_pacer::report() const {
                 "mean interval: %.3f ms (%u intervals between consecutive frames)\n"
                 "99th percentile of the deviation from %.3f ms: %.2f ms\n"
                 "frames that missed their slot: %u\n",
-                frames_, mean, intervals_, 1000.0 / 70.0, p99, missed_count_);
+                frames_, mean, intervals_, 1000.0 / frame_rate, p99, missed_count_);
   return text;
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/pc/video.h"
+
 struct sdl_pacer {
   using clock = std::chrono::steady_clock;
 
@@ -29,7 +31,7 @@ struct sdl_pacer {
   std::string report() const;
 
  private:
-  static constexpr int64_t period_ns = 1'000'000'000 / 70;
+  static constexpr int64_t period_ns = 1'000'000'000 / frame_rate;
   static constexpr int bins = 10000;  // deviations of 0.01 ms steps up to 100 ms
   clock::time_point slot_time(int64_t k) const;
 

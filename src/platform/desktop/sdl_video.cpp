@@ -7,8 +7,8 @@
 
 #include "platform/desktop/sdl_gpu.h"
 #include "platform/desktop/sdl_probe.h"
-#include "platform/frame_size.h"
-#include "platform/palette.h"
+#include "platform/pc/palette.h"
+#include "platform/pc/video.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "platform/host.h"
-#include "platform/scancodes.h"
+#include "platform/pc/scancodes.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The default VGA palette of mode 19, built from its 6-bit levels.
-#include "platform/palette.h"
+#include "platform/pc/palette.h"
 
 #include <array>
 
