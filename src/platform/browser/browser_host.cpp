@@ -1,50 +1,37 @@
 // The page's host: frames painted into the canvas at the slots of a fixed
-// 70 Hz schedule on the page's clock, whatever the display's refresh, and
+// schedule on the page's clock, whatever the display's refresh, and
 // the page's key events routed as the desktop's are. Every wait returns to
 // the browser (Asyncify) and wakes early for each input event, so that
 // events are delivered as they happen. While the page is hidden, and after
 // it until the player plays on, the game stands still.
 #include "platform/browser/browser_host.h"
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
 #include "platform/browser/page.h"
 #include "platform/browser/rgba.h"
+#include "platform/frame_schedule.h"
 #include "platform/host.h"
 #include "platform/pc/video.h"
 
 namespace {
 
-constexpr double period_ms = 1000.0 / frame_rate;
 // wait_event returns after this long even when no key came.
 constexpr double event_wait_ms = 50;
 // While the game stands still the page wakes it for every event anyway.
 constexpr double pause_wait_ms = 1000;
 
-// The schedule: slot k at origin + k * period. A frame whose slot has passed
-// (a stall, a hidden tab) takes the first slot still ahead, so that late
-// frames are not shown in a burst.
-class pacer {
- public:
-  double next_slot(double now) {
-    if (slot_ < 0) origin_ = now;
-    int64_t k = slot_ + 1;
-    if (slot_ < 0 || slot_time(k) <= now) {
-      k = static_cast<int64_t>((now - origin_) / period_ms) + 1;
-      while (slot_time(k) <= now) ++k;
-    }
-    slot_ = k;
-    return slot_time(k);
-  }
-  // The next frame starts the schedule afresh.
-  void restart() { slot_ = -1; }
-
- private:
-  double slot_time(int64_t k) const { return origin_ + static_cast<double>(k) * period_ms; }
-  double origin_ = 0;
-  int64_t slot_ = -1;
-};
+// The next frame's slot on the page's clock (milliseconds).
+double next_slot(frame_schedule& schedule, double now_ms) {
+  using std::chrono::duration;
+  using std::chrono::duration_cast;
+  auto slot =
+      schedule.next_slot(duration_cast<frame_schedule::time>(duration<double, std::milli>(now_ms)));
+  schedule.taken();
+  return duration<double, std::milli>(slot).count();
+}
 
 class browser_host : public host {
  public:
@@ -52,7 +39,7 @@ class browser_host : public host {
   void close_display() override {}
 
   void present(const uint8_t* frame) override {
-    pump_until(pacer_.next_slot(page_now()), [] { return false; });
+    pump_until(next_slot(schedule_, page_now()), [] { return false; });
     // A frame like the one before needs no painting.
     if (!painted_ || std::memcmp(frame, last_.data(), last_.size()) != 0) {
       std::memcpy(last_.data(), frame, last_.size());
@@ -127,7 +114,7 @@ class browser_host : public host {
       page_wait(page_now() + pause_wait_ms);
       deliver();
     }
-    pacer_.restart();
+    schedule_.stop();
     return page_now() - from;
   }
 
@@ -159,7 +146,7 @@ class browser_host : public host {
     plat_emergency_save();
   }
 
-  pacer pacer_;
+  frame_schedule schedule_;
   bool store_asked_ = false;
   std::vector<uint8_t> last_ = std::vector<uint8_t>(frame_size, 0);
   rgba_frame rgba_{};
