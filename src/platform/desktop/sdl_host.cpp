@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "platform/desktop/frame_pacer.h"
+#include "platform/desktop/screenshot.h"
+#include "platform/desktop/sdl_clock.h"
 #include "platform/desktop/sdl_cursor.h"
 #include "platform/desktop/sdl_focus.h"
 #include "platform/desktop/sdl_input.h"
 #include "platform/desktop/sdl_pad.h"
-#include "platform/desktop/sdl_shot.h"
 #include "platform/desktop/sdl_video.h"
-#include "platform/desktop/sdl_wait.h"
-#include "platform/desktop/sdl_xlost.h"
 #include "platform/desktop/tap_hold.h"
+#include "platform/desktop/x11_lost.h"
 #include "platform/hosts.h"
 #include "platform/pc/video.h"
 
