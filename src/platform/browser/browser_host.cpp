@@ -6,14 +6,15 @@
 // it until the player plays on, the game stands still.
 #include "platform/browser/browser_host.h"
 
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <vector>
 
 #include "platform/browser/page.h"
-#include "platform/browser/rgba.h"
 #include "platform/frame_schedule.h"
 #include "platform/host.h"
+#include "platform/pc/palette.h"
 #include "platform/pc/video.h"
 
 namespace {
@@ -43,7 +44,7 @@ class browser_host : public host {
     // A frame like the one before needs no painting.
     if (!painted_ || std::memcmp(frame, last_.data(), last_.size()) != 0) {
       std::memcpy(last_.data(), frame, last_.size());
-      frame_to_rgba(frame, &rgba_);
+      frame_to_channels(frame, true, rgba_.data());
       page_paint(rgba_.data(), static_cast<int>(rgba_.size()));
       painted_ = true;
     }
@@ -149,7 +150,7 @@ class browser_host : public host {
   frame_schedule schedule_;
   bool store_asked_ = false;
   std::vector<uint8_t> last_ = std::vector<uint8_t>(frame_size, 0);
-  rgba_frame rgba_{};
+  std::array<uint8_t, frame_size * 4> rgba_{};  // the canvas's pixels
   bool painted_ = false;
   bool typing_ = false;
   uint32_t delivered_ = 0;
