@@ -6,13 +6,18 @@
 
 #include <cstdint>
 
-constexpr uint8_t sc_esc = 1;
-constexpr uint8_t sc_enter = 28;
-constexpr uint8_t sc_space = 57;
-constexpr uint8_t sc_up = 72;
-constexpr uint8_t sc_left = 75;
-constexpr uint8_t sc_right = 77;
-constexpr uint8_t sc_down = 80;
+#include "platform/pc/keys.h"
+
+constexpr uint8_t sc_esc = pc_make("Escape");
+constexpr uint8_t sc_enter = pc_make("Enter");
+constexpr uint8_t sc_space = pc_make("Space");
+constexpr uint8_t sc_up = pc_make("ArrowUp");
+constexpr uint8_t sc_left = pc_make("ArrowLeft");
+constexpr uint8_t sc_right = pc_make("ArrowRight");
+constexpr uint8_t sc_down = pc_make("ArrowDown");
+// Keys the scripts name besides.
+constexpr uint8_t sc_backspace = pc_make("Backspace");
+constexpr uint8_t sc_tab = pc_make("Tab");
 
 constexpr uint8_t sc_release = 128;  // added to the make code on a release
 constexpr uint8_t sc_prefix = 224;   // the byte before an extended key's code
