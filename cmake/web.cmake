@@ -17,7 +17,7 @@ endforeach()
 file(GLOB GULP_WEB_SOURCES CONFIGURE_DEPENDS
   src/shell/*.cpp src/game/*.cpp src/puzzle/*.cpp src/enemies/*.cpp
   src/gfx/*.cpp src/input/*.cpp src/halloffame/*.cpp
-  src/platform/*.cpp src/platform/headless/*.cpp src/platform/browser/*.cpp)
+  src/platform/*.cpp src/platform/pc/*.cpp src/platform/headless/*.cpp src/platform/browser/*.cpp)
 
 # -O2 (-Os and -Oz make the program no smaller once compressed).
 set(GULP_WEB_OPT -O2)

@@ -16,7 +16,9 @@
   var playAgain = document.getElementById('play-again');
 
   // KeyboardEvent.code to the set-1 make code a PC keyboard sends, as the
-  // desktop host maps its keys.
+  // desktop host maps its keys. tests/pc_keys_test.cpp holds the lines
+  // between the two markers to the program's own table (src/platform/pc/keys.h).
+  // pc-key-table begin
   var makeCodes = {
     Escape: 1, Digit1: 2, Digit2: 3, Digit3: 4, Digit4: 5, Digit5: 6, Digit6: 7, Digit7: 8,
     Digit8: 9, Digit9: 10, Digit0: 11, Minus: 12, Equal: 13, Backspace: 14,
@@ -36,6 +38,7 @@
     PageDown: 81, Numpad0: 82, Insert: 82, NumpadDecimal: 83, Delete: 83,
     IntlBackslash: 86, MetaLeft: 91, MetaRight: 92, ContextMenu: 93
   };
+  // pc-key-table end
   var modifierCodes = {
     ShiftLeft: 1, ShiftRight: 1, ControlLeft: 1, ControlRight: 1, AltLeft: 1, AltRight: 1,
     MetaLeft: 1, MetaRight: 1, CapsLock: 1, NumLock: 1, ScrollLock: 1

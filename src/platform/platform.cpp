@@ -7,7 +7,7 @@
 #include <deque>
 
 #include "platform/host.h"
-#include "platform/scancodes.h"
+#include "platform/pc/scancodes.h"
 #include "platform/score_file.h"
 
 static host* current = nullptr;

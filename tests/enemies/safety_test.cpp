@@ -11,7 +11,7 @@
 #include "frame_fixture.h"
 #include "gfx/frame.h"
 #include "gfx/sprite.h"
-#include "platform/rng.h"
+#include "platform/pc/rng.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "game/state.h"
 #include "gfx/frame.h"
 #include "gfx/sprite.h"
-#include "platform/rng.h"
+#include "platform/pc/rng.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "gfx/sprite.h"
 #include "input/keyboard.h"
 #include "platform/null/null_host.h"
-#include "platform/scancodes.h"
+#include "platform/pc/scancodes.h"
 
 namespace {
 

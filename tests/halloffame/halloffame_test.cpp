@@ -11,8 +11,8 @@
 #include "halloffame/scores.h"
 #include "input/keyboard.h"
 #include "platform/null/null_host.h"
+#include "platform/pc/scancodes.h"
 #include "platform/platform.h"
-#include "platform/scancodes.h"
 #include "temp_dir.h"
 
 namespace {

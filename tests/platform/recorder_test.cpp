@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/frame_size.h"
 #include "platform/headless/script.h"
 #include "platform/hosts.h"
+#include "platform/pc/video.h"
 
 namespace {
 

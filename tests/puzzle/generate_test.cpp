@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/state.h"
-#include "platform/rng.h"
+#include "platform/pc/rng.h"
 #include "puzzle/board.h"
 
 namespace {

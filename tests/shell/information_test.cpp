@@ -9,7 +9,7 @@
 #include "gfx/sprite.h"
 #include "input/keyboard.h"
 #include "platform/null/null_host.h"
-#include "platform/scancodes.h"
+#include "platform/pc/scancodes.h"
 #include "shell/screens.h"
 #include "shell/shell.h"
 

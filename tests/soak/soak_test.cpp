@@ -12,7 +12,7 @@
 #include "game/state.h"
 #include "halloffame/scores.h"
 #include "invariants.h"
-#include "platform/rng.h"
+#include "platform/pc/rng.h"
 #include "puzzle/board.h"
 #include "shell/shell.h"
 

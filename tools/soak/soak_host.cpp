@@ -5,7 +5,7 @@
 
 #include "enemies/skarbit.h"
 #include "game/state.h"
-#include "platform/typematic.h"
+#include "platform/pc/typematic.h"
 #include "shell/shell.h"
 
 namespace {

@@ -1,11 +1,13 @@
 // The page's test mode: the headless host on its virtual clock, with the
 // script's state lines and shots also handed to the page.
+#include <array>
 #include <string>
 
 #include "platform/browser/browser_host.h"
 #include "platform/browser/page.h"
-#include "platform/browser/rgba.h"
 #include "platform/hosts.h"
+#include "platform/pc/palette.h"
+#include "platform/pc/video.h"
 #include "platform/png_shot.h"
 
 namespace {
@@ -33,7 +35,7 @@ class test_host : public host {
     inner_->present(frame);
     double now = page_now();
     if (now - last_yield_ < yield_every_ms) return;
-    frame_to_rgba(frame, &rgba_);
+    frame_to_channels(frame, true, rgba_.data());
     page_paint(rgba_.data(), static_cast<int>(rgba_.size()));
     page_yield();
     last_yield_ = page_now();
@@ -45,7 +47,7 @@ class test_host : public host {
 
  private:
   std::unique_ptr<host> inner_;
-  rgba_frame rgba_{};
+  std::array<uint8_t, frame_size * 4> rgba_{};  // the canvas's pixels
   double last_yield_ = 0;
 };
 

@@ -11,11 +11,11 @@
 #include <limits>
 #include <vector>
 
-#include "platform/frame_size.h"
 #include "platform/headless/script.h"
 #include "platform/hosts.h"
+#include "platform/pc/typematic.h"
+#include "platform/pc/video.h"
 #include "platform/png_shot.h"
-#include "platform/typematic.h"
 #include "platform/whole_write.h"
 
 namespace {

@@ -7,7 +7,8 @@
 #include <cstring>
 
 #include "platform/host.h"
-#include "platform/scancodes.h"
+#include "platform/pc/keys.h"
+#include "platform/pc/scancodes.h"
 
 namespace {
 
@@ -19,10 +20,10 @@ struct key_row {
   const char* shifted;
 };
 const key_row us_rows[] = {
-    {2, "1234567890-=", "!@#$%^&*()_+"},
-    {16, "qwertyuiop[]", "QWERTYUIOP{}"},
-    {30, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
-    {43, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
+    {pc_make("Digit1"), "1234567890-=", "!@#$%^&*()_+"},
+    {pc_make("KeyQ"), "qwertyuiop[]", "QWERTYUIOP{}"},
+    {pc_make("KeyA"), "asdfghjkl;'`", "ASDFGHJKL:\"~"},
+    {pc_make("Backslash"), "\\zxcvbnm,./", "|ZXCVBNM<>?"},
 };
 
 struct named_key {
@@ -32,8 +33,8 @@ struct named_key {
 };
 const named_key named_keys[] = {
     {"esc", sc_esc, 27},      {"escape", sc_esc, 27},  {"enter", sc_enter, 13},
-    {"return", sc_enter, 13}, {"space", sc_space, 32}, {"backspace", 14, 8},
-    {"tab", 15, 9},           {"up", sc_up, -1},       {"down", sc_down, -1},
+    {"return", sc_enter, 13}, {"space", sc_space, 32}, {"backspace", sc_backspace, 8},
+    {"tab", sc_tab, 9},       {"up", sc_up, -1},       {"down", sc_down, -1},
     {"left", sc_left, -1},    {"right", sc_right, -1}};
 
 // What separates the words of a command (the blanks of the C locale; a line
@@ -326,7 +327,9 @@ bool script_key(const std::string& name, uint8_t* make, int* ch) {
   }
   int64_t f = 0;
   if (n.size() >= 2 && n[0] == 'f' && parse_count(n.substr(1), &f) && f >= 1 && f <= 12) {
-    *make = static_cast<uint8_t>(f <= 10 ? 58 + f : 87 + (f - 11));
+    std::string key = "F";  // appended: g++ 12 warns about "F" + ... (-Wrestrict)
+    key += std::to_string(f);
+    *make = pc_make_of(key);
     *ch = -1;
     return true;
   }
@@ -354,17 +357,18 @@ std::string script_key_name(uint8_t make) {
       return std::string(1,
                          static_cast<char>(std::toupper(static_cast<unsigned char>(r.plain[i]))));
   }
-  int f = make >= 59 && make <= 68 ? make - 58 : make == 87 || make == 88 ? make - 76 : 0;
-  // Appended rather than "F" + ..., which g++ 12 warns about (-Wrestrict).
-  std::string name = f != 0 ? "F" : "key";
-  name += std::to_string(f != 0 ? f : make);
-  return name;
+  for (int f = 1; f <= 12; ++f) {
+    std::string name = "F";
+    name += std::to_string(f);
+    if (pc_make_of(name) == make) return name;
+  }
+  return "key" + std::to_string(make);
 }
 
 bool script_char_key(char c, uint8_t* make) {
   if (c == '\0') return false;
   if (c == ' ' || c == '\t') {
-    *make = c == ' ' ? 57 : 15;
+    *make = c == ' ' ? sc_space : sc_tab;
     return true;
   }
   for (const key_row& r : us_rows) {

@@ -9,8 +9,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/frame_size.h"
 #include "platform/host.h"
+#include "platform/pc/video.h"
 
 struct null_host : host {
   std::vector<uint8_t> last_frame = std::vector<uint8_t>(frame_size, 0);

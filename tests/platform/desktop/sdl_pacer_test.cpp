@@ -1,15 +1,16 @@
 // The 70 Hz schedule on a clock the test moves: presents on the absolute
 // grid, no drift, no burst after a stall; after the game stood still it
 // starts afresh, without a burst of frames and without counting the gap.
-#include "platform/desktop/sdl_pacer.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/desktop/frame_pacer.h"
+#include "platform/frame_schedule.h"
+
 namespace {
 
-using clock_type = sdl_pacer::clock;
+using clock_type = frame_pacer::clock;
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
@@ -23,7 +24,7 @@ std::string line(const std::string& report, const std::string& start) {
 }
 
 TEST(SdlPacer, ResumesAfterAPauseWithoutCatchingUp) {
-  sdl_pacer p;
+  frame_pacer p;
   clock_type::time_point t{};
   p.start(t);
   // Ten frames on time: each shown at its slot.
@@ -57,7 +58,7 @@ clock_type::time_point grid(clock_type::time_point origin, int64_t k) {
 }
 
 TEST(SdlPacer, PresentsFallOnTheGridWhateverTheyCost) {
-  sdl_pacer p;
+  frame_pacer p;
   const clock_type::time_point origin = clock_type::time_point{} + nanoseconds(123'456'789);
   p.start(origin);
   // Drawing a frame takes anything up to what is left of the period after
@@ -76,7 +77,7 @@ TEST(SdlPacer, PresentsFallOnTheGridWhateverTheyCost) {
 }
 
 TEST(SdlPacer, NeverDriftsInAnHour) {
-  sdl_pacer p;
+  frame_pacer p;
   const clock_type::time_point origin{};
   p.start(origin);
   // Each frame shown 0.4 ms after its slot and drawn in 5 ms: a schedule
@@ -93,7 +94,7 @@ TEST(SdlPacer, NeverDriftsInAnHour) {
 }
 
 TEST(SdlPacer, AStallResynchronisesWithoutABurst) {
-  sdl_pacer p;
+  frame_pacer p;
   const clock_type::time_point origin{};
   p.start(origin);
   clock_type::time_point t = origin;
@@ -117,6 +118,25 @@ TEST(SdlPacer, AStallResynchronisesWithoutABurst) {
     p.shown(t);
   }
   EXPECT_EQ(line(p.report(), "frames that missed"), "frames that missed their slot: 1");
+}
+
+// The browser asks for slots and takes each at once, and stops the schedule
+// while the page is hidden: each start puts the first frame one period
+// after it is asked for, on a grid of its own.
+TEST(FrameSchedule, AStopStartsANewGridAtTheNextFrame) {
+  frame_schedule s;
+  const nanoseconds t0(5'000'000'000);
+  EXPECT_EQ(s.next_slot(t0), t0 + nanoseconds(1'000'000'000 / 70));
+  s.taken();
+  EXPECT_EQ(s.next_slot(t0 + milliseconds(3)), t0 + nanoseconds(2'000'000'000 / 70));
+  s.taken();
+  s.stop();
+  const nanoseconds t1 = t0 + std::chrono::seconds(30) + microseconds(77);
+  EXPECT_EQ(s.next_slot(t1), t1 + nanoseconds(1'000'000'000 / 70));
+  EXPECT_FALSE(s.missed()) << "a fresh start misses nothing";
+  s.taken();
+  EXPECT_EQ(s.next_slot(t1 + milliseconds(50)), t1 + nanoseconds(4'000'000'000 / 70));
+  EXPECT_TRUE(s.missed());
 }
 
 }  // namespace

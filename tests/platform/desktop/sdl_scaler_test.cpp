@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/desktop/sdl_video.h"
-#include "platform/frame_size.h"
+#include "platform/pc/video.h"
 
 namespace {
 

@@ -1,12 +1,11 @@
 // The desktop host's waits on a clock the test moves: a key that comes in
 // the middle of a delay reaches the game then, not when the delay ends.
-#include "platform/desktop/sdl_wait.h"
-
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <vector>
 
+#include "platform/desktop/sdl_clock.h"
 #include "platform/desktop/sdl_input.h"
 #include "platform/host.h"
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/sdl_xlost.h"
+#include "platform/desktop/x11_lost.h"
 
 #include <X11/Xlib.h>
 

@@ -1,4 +1,4 @@
-#include "platform/rng.h"
+#include "platform/pc/rng.h"
 
 static uint32_t next = 1;
 

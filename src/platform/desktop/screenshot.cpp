@@ -1,4 +1,4 @@
-#include "platform/desktop/sdl_shot.h"
+#include "platform/desktop/screenshot.h"
 
 #include <cstdio>
 #include <filesystem>

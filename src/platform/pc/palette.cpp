@@ -1,7 +1,10 @@
 // The default VGA palette of mode 19, built from its 6-bit levels.
-#include "platform/palette.h"
+#include "platform/pc/palette.h"
 
 #include <array>
+#include <cstddef>
+
+#include "platform/pc/video.h"
 
 namespace {
 
@@ -40,6 +43,26 @@ constexpr std::array<rgb, 256> build() {
   return p;
 }
 
+constexpr std::array<rgb, 256> palette = build();
+
+constexpr std::array<uint32_t, 256> xrgb() {
+  std::array<uint32_t, 256> x{};
+  for (std::size_t i = 0; i < x.size(); ++i)
+    x[i] = uint32_t{palette[i].r} << 16 | uint32_t{palette[i].g} << 8 | palette[i].b;
+  return x;
+}
+
 }  // namespace
 
-const std::array<rgb, 256> vga_palette = build();
+const std::array<rgb, 256> vga_palette = palette;
+const std::array<uint32_t, 256> vga_xrgb = xrgb();
+
+void frame_to_channels(const uint8_t* frame, bool alpha, uint8_t* out) {
+  for (int i = 0; i < frame_size; ++i) {
+    const rgb& c = vga_palette[frame[i]];
+    *out++ = c.r;
+    *out++ = c.g;
+    *out++ = c.b;
+    if (alpha) *out++ = 255;
+  }
+}

@@ -1,5 +1,5 @@
-// The fixed 70 Hz schedule that paces the frames, and the figures that
-// --stats prints about how well it was kept.
+// The desktop's frames on the fixed schedule of the steady clock, and the
+// figures that --stats prints about how well it was kept.
 #pragma once
 
 #include <array>
@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <string>
 
-struct sdl_pacer {
+#include "platform/frame_schedule.h"
+
+struct frame_pacer {
   using clock = std::chrono::steady_clock;
 
   // Slot 0 of the schedule is t.
-  void start(clock::time_point t);
+  void start(clock::time_point t) { schedule_.start(t.time_since_epoch()); }
   // The slot the frame presented now is shown at: the one after the last
   // frame's slot, or, when that has passed already, the first still ahead.
   clock::time_point next_slot(clock::time_point now);
@@ -29,15 +31,9 @@ struct sdl_pacer {
   std::string report() const;
 
  private:
-  static constexpr int64_t period_ns = 1'000'000'000 / 70;
   static constexpr int bins = 10000;  // deviations of 0.01 ms steps up to 100 ms
-  clock::time_point slot_time(int64_t k) const;
 
-  clock::time_point origin_{};
-  bool started_ = false;
-  int64_t slot_ = -1;     // slot of the latest frame
-  int64_t pending_ = -1;  // slot handed out by next_slot
-  bool missed_ = false;   // pending_ is later than the slot after slot_
+  frame_schedule schedule_;
   bool waited_ = false;
   clock::time_point last_shown_{};
   uint32_t frames_ = 0;

@@ -1,4 +1,4 @@
-// F12: the last frame shown as a numbered PNG in the current directory.
+// F12 on the desktop: the last frame shown as a numbered PNG in the current directory.
 #pragma once
 
 #include <cstdint>
