@@ -12,6 +12,7 @@
 #include "platform/frame_size.h"
 #include "platform/headless/script.h"
 #include "platform/hosts.h"
+#include "platform/wiring.h"
 
 namespace {
 
@@ -179,8 +180,10 @@ class Recorder : public ::testing::Test {
   // Replays the text on the headless host, logging what arrives.
   int replay(const std::string& text) {
     plat_reset();
-    std::unique_ptr<host> h = make_headless_host(text, "recording", headless_outputs{});
+    std::optional<uint32_t> seed;
+    std::unique_ptr<host> h = make_headless_host(text, "recording", headless_outputs{}, &seed);
     if (!h) return -2;
+    plat_set_script_seed(seed);
     key_observer o;
     o.event = log_event;
     o.raw = log_raw;

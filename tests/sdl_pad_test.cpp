@@ -10,6 +10,7 @@
 
 #include "platform/host.h"
 #include "platform/hosts.h"
+#include "platform/wiring.h"
 
 namespace {
 

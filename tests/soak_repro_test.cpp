@@ -16,6 +16,7 @@
 #include "halloffame/scores.h"
 #include "invariants.h"
 #include "platform/platform.h"
+#include "platform/wiring.h"
 #include "run_game.h"
 #include "shell/shell.h"
 #include "soak_host.h"

@@ -6,6 +6,7 @@
 #include "enemies/skarbit.h"
 #include "game/state.h"
 #include "platform/typematic.h"
+#include "platform/wiring.h"
 #include "shell/shell.h"
 
 namespace {

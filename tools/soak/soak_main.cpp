@@ -27,6 +27,7 @@
 #include "invariants.h"
 #include "platform/headless/script.h"
 #include "platform/host.h"
+#include "platform/wiring.h"
 #include "shell/shell.h"
 #include "soak_host.h"
 

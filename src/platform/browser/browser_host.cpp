@@ -13,6 +13,7 @@
 #include "platform/browser/rgba.h"
 #include "platform/frame_size.h"
 #include "platform/host.h"
+#include "platform/wiring.h"
 
 namespace {
 

@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/browser/browser_host.h"
 #include "platform/browser/page.h"
 #include "platform/recorder.h"
+#include "platform/wiring.h"
 #include "shell/shell.h"
 
 namespace {
@@ -48,7 +50,9 @@ int run(int argc, char** argv) {
     uint8_t* bytes = page_script(&size);
     std::string text(reinterpret_cast<const char*>(bytes), bytes != nullptr ? size : 0);
     std::free(bytes);
-    h = make_browser_test_host(text, script_name);
+    std::optional<uint32_t> script_seed;
+    h = make_browser_test_host(text, script_name, &script_seed);
+    plat_set_script_seed(script_seed);
   }
   if (!h) return 2;
   plat_use_host(h.get());

@@ -51,11 +51,12 @@ class test_host : public host {
 
 }  // namespace
 
-std::unique_ptr<host> make_browser_test_host(const std::string& script, const std::string& name) {
+std::unique_ptr<host> make_browser_test_host(const std::string& script, const std::string& name,
+                                             std::optional<uint32_t>* seed) {
   headless_outputs out;
   out.shot = shot_to_page;
   out.state = state_to_page;
-  std::unique_ptr<host> inner = make_headless_host(script, name, out);
+  std::unique_ptr<host> inner = make_headless_host(script, name, out, seed);
   if (!inner) return nullptr;
   return std::make_unique<test_host>(std::move(inner));
 }

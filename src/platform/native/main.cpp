@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "data_folder.h"
@@ -16,6 +17,7 @@
 #include "platform/recorder.h"
 #include "platform/replay_host.h"
 #include "platform/whole_write.h"
+#include "platform/wiring.h"
 #include "recording_file.h"
 #include "same_file.h"
 #include "shell/shell.h"
@@ -264,17 +266,18 @@ int main(int argc, char** argv) {
   if (opts.seed) plat_set_seed(*opts.seed);
   plat_set_score_path(opts.scores);
   std::unique_ptr<host> h;
+  std::optional<uint32_t> script_seed;
   int64_t script_clock = 0;
   recording_file recording;
   if (opts.headless) {
-    h = make_headless_host(opts);
+    h = make_headless_host(opts, {}, &script_seed);
   } else if (!opts.replay.empty()) {
     plat_options script_opts = opts;
     script_opts.script = opts.replay;
     headless_outputs outputs;
     outputs.clock = &script_clock;
     outputs.shot = skip_shot;
-    std::unique_ptr<host> script = make_headless_host(script_opts, outputs);
+    std::unique_ptr<host> script = make_headless_host(script_opts, outputs, &script_seed);
     if (script) h = make_replay_host(std::move(script), make_sdl_host(opts), &script_clock);
     // A replay shows someone's session: their Hall of Fame is not this
     // player's, and the score file is left exactly as it is.
@@ -283,6 +286,7 @@ int main(int argc, char** argv) {
     h = make_sdl_host(opts);
   }
   if (!h) return 2;
+  plat_set_script_seed(script_seed);
   if (!opts.record.empty()) {
     if (!recording.open(opts.record)) {
       std::fprintf(stderr, "gulpniks: cannot write the recording %s: %s\n", opts.record.c_str(),

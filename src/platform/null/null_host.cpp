@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/wiring.h"
+
 bool null_host::open_display() { return display_open = true; }
 
 void null_host::close_display() { display_open = false; }

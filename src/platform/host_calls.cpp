@@ -1,0 +1,71 @@
+// The game's calls into the platform, forwarded to the host in use: the
+// display, the frames, the waits and the character input.
+#include "platform/host.h"
+#include "platform/score_file.h"
+
+static host* current = nullptr;
+static emergency_save save_fn = nullptr;
+static uint32_t frames_shown = 0;
+static bool display_opened = false;
+
+void plat_use_host(host* h) {
+  current = h;
+  frames_shown = 0;
+  display_opened = false;
+}
+
+bool plat_open_display() {
+  if (!current->open_display()) return false;
+  display_opened = true;
+  return true;
+}
+bool plat_display_opened() { return display_opened; }
+void plat_close_display() { current->close_display(); }
+
+void plat_present(const uint8_t* frame) {
+  plat_check_quit();
+  ++frames_shown;  // counts the frame being shown, so `state` during it includes it
+  current->present(frame);
+}
+
+uint32_t plat_frames() { return frames_shown; }
+
+void plat_delay(int ms) {
+  plat_check_quit();
+  current->delay(ms);
+}
+
+void plat_wait_event() {
+  plat_check_quit();
+  current->wait_event();
+}
+
+int plat_getch() {
+  while (!plat_has_char()) {
+    if (plat_quit_requested()) return -1;
+    current->wait_char();
+  }
+  return plat_pop_char();
+}
+
+void plat_set_emergency_save(emergency_save save) { save_fn = save; }
+void plat_emergency_save() {
+  if (save_fn != nullptr) save_fn();
+  if (current != nullptr) current->abandon();
+}
+
+score_status host::load_scores(uint8_t* data, size_t cap, size_t* size) {
+  score_status status = file_load_scores(data, cap, size);
+  // Said now rather than only at quit, after a whole game.
+  if (status != score_status::unusable) file_say_if_unsaveable();
+  return status;
+}
+bool host::save_scores(size_t cap, score_update update) { return file_save_scores(cap, update); }
+
+score_status plat_load_scores(uint8_t* data, size_t cap, size_t* size) {
+  return current != nullptr ? current->load_scores(data, cap, size)
+                            : file_load_scores(data, cap, size);
+}
+bool plat_save_scores(size_t cap, score_update update) {
+  return current != nullptr ? current->save_scores(cap, update) : file_save_scores(cap, update);
+}
