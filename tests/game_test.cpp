@@ -16,6 +16,7 @@
 #include "gfx/sprite.h"
 #include "halloffame/scores.h"
 #include "input/keyboard.h"
+#include "platform/file_store/score_file.h"
 #include "platform/null/null_host.h"
 #include "platform/platform.h"
 #include "platform/rng.h"

@@ -9,6 +9,7 @@
 #include "gfx/frame.h"
 #include "halloffame/scores.h"
 #include "input/keyboard.h"
+#include "platform/file_store/score_file.h"
 #include "platform/null/null_host.h"
 #include "platform/platform.h"
 #include "temp_dir.h"

@@ -44,10 +44,6 @@ struct host {
   // Returns once the character queue holds something or closing has been
   // asked for; it may block for as long as no key comes.
   virtual void wait_char() = 0;
-  // The score store, as plat_load_scores and plat_save_scores describe it;
-  // the score file unless the host keeps the scores elsewhere.
-  virtual score_status load_scores(uint8_t* data, size_t cap, size_t* size);
-  virtual bool save_scores(size_t cap, score_update update);
   // Called once after the game has ended and closed the display. Returns
   // the exit status the host's own work calls for (0 when it all went
   // well), having said on standard error what failed.

@@ -1,7 +1,6 @@
 // The game's calls into the platform, forwarded to the host in use: the
 // display, the frames, the waits and the character input.
 #include "platform/host.h"
-#include "platform/score_file.h"
 
 static host* current = nullptr;
 static emergency_save save_fn = nullptr;
@@ -52,20 +51,4 @@ void plat_set_emergency_save(emergency_save save) { save_fn = save; }
 void plat_emergency_save() {
   if (save_fn != nullptr) save_fn();
   if (current != nullptr) current->abandon();
-}
-
-score_status host::load_scores(uint8_t* data, size_t cap, size_t* size) {
-  score_status status = file_load_scores(data, cap, size);
-  // Said now rather than only at quit, after a whole game.
-  if (status != score_status::unusable) file_say_if_unsaveable();
-  return status;
-}
-bool host::save_scores(size_t cap, score_update update) { return file_save_scores(cap, update); }
-
-score_status plat_load_scores(uint8_t* data, size_t cap, size_t* size) {
-  return current != nullptr ? current->load_scores(data, cap, size)
-                            : file_load_scores(data, cap, size);
-}
-bool plat_save_scores(size_t cap, score_update update) {
-  return current != nullptr ? current->save_scores(cap, update) : file_save_scores(cap, update);
 }

@@ -125,13 +125,6 @@ class recording_host : public host {
     events_at(clock_);
   }
 
-  score_status load_scores(uint8_t* data, size_t cap, size_t* size) override {
-    return inner_->load_scores(data, cap, size);
-  }
-  bool save_scores(size_t cap, score_update update) override {
-    return inner_->save_scores(cap, update);
-  }
-
   // The script ends where the session did: at the last call when it was
   // asked to close (the replay asks in that call too), else a frame later,
   // a moment the replay never reaches since the game ends by itself.

@@ -78,30 +78,6 @@ class browser_host : public host {
       pump_until(page_now() + event_wait_ms, [] { return plat_has_char(); });
   }
 
-  // The scores live in the page's storage: read as a file is (a short one
-  // as far as it goes), and saved over what is stored now, which another
-  // tab of the same page may have changed since.
-  score_status load_scores(uint8_t* data, size_t cap, size_t* size) override {
-    switch (page_load_scores(data, cap, size)) {
-      case 0:
-        return score_status::missing;
-      case 1:
-        return score_status::read;
-      default:
-        return score_status::unusable;
-    }
-  }
-
-  bool save_scores(size_t cap, score_update update) override {
-    std::vector<uint8_t> now(cap), out(cap);
-    size_t size = 0;
-    score_status status = load_scores(now.data(), cap, &size);
-    if (status == score_status::unusable) return false;
-    size_t n = update(status, now.data(), size, out.data());
-    if (n == 0) return true;  // nothing to change
-    return page_save_scores(out.data(), n) != 0;
-  }
-
  private:
   // Delivers events as they come until the deadline, done() or a request to
   // close. Time spent standing still does not count towards the deadline.

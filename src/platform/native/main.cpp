@@ -11,9 +11,9 @@
 #include <string>
 
 #include "data_folder.h"
+#include "platform/file_store/score_file.h"
 #include "platform/headless/script.h"
 #include "platform/hosts.h"
-#include "platform/platform.h"
 #include "platform/recorder.h"
 #include "platform/replay_host.h"
 #include "platform/whole_write.h"
@@ -307,12 +307,14 @@ int main(int argc, char** argv) {
     if (record_failed) return 1;  // not even its first line: the session does not start
   }
   plat_use_host(h.get());
+  plat_use_score_store(&file_score_store());
   int status = gulp_main();
   int host_status = h->finish();
   if (!opts.record.empty() && plat_display_opened() && !recording.live() &&
       !keep_recording(&recording, opts.record, ""))
     host_status = 1;
   if (status == 0) status = host_status;
+  plat_use_score_store(nullptr);
   plat_use_host(nullptr);
   return status;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/file_store/score_file.h"
 #include "platform/wiring.h"
 
 bool null_host::open_display() { return display_open = true; }
@@ -38,9 +39,7 @@ void null_host::wait_char() {
 null_host_scope::null_host_scope() {
   plat_reset();
   plat_use_host(&h);
+  plat_use_score_store(&file_score_store());
 }
 
-null_host_scope::~null_host_scope() {
-  plat_use_host(nullptr);
-  plat_reset();
-}
+null_host_scope::~null_host_scope() { plat_reset(); }

@@ -30,8 +30,8 @@ struct null_host : host {
   void wait_char() override;
 };
 
-// Installs a fresh null host for the lifetime of the object, and forgets
-// the platform's state (key sink, characters, request to close) around it.
+// Installs a fresh null host, with the score file as its store, for the
+// lifetime of the object, and forgets all the platform's state around it.
 struct null_host_scope {
   null_host h;
   null_host_scope();

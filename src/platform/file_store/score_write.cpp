@@ -1,13 +1,13 @@
-#include "platform/score_write.h"
+#include "platform/file_store/score_write.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "platform/score_fs.h"
-#include "platform/score_io.h"
-#include "platform/score_temps.h"
+#include "platform/file_store/score_fs.h"
+#include "platform/file_store/score_io.h"
+#include "platform/file_store/score_temps.h"
 
 namespace {
 

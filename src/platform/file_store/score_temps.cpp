@@ -1,4 +1,4 @@
-#include "platform/score_temps.h"
+#include "platform/file_store/score_temps.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -12,7 +12,7 @@
 // that does not exist yet has nothing to lock: the first save links its
 // temporary file into place, which fails if another game got there first,
 // and that game's file is then read and merged as usual.
-#include "platform/score_file.h"
+#include "platform/file_store/score_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,11 +23,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/score_fs.h"
-#include "platform/score_io.h"
-#include "platform/score_plan.h"
-#include "platform/score_temps.h"
-#include "platform/score_write.h"
+#include "platform/file_store/score_fs.h"
+#include "platform/file_store/score_io.h"
+#include "platform/file_store/score_plan.h"
+#include "platform/file_store/score_temps.h"
+#include "platform/file_store/score_write.h"
 
 score_io_calls score_io = {::pwrite, ::fsync, ::rename};
 
@@ -104,7 +104,7 @@ int save_once(size_t cap, score_update update, std::vector<uint8_t>& old,
 void plat_set_score_path(const std::string& path) { score_path = path; }
 void plat_set_scores_read_only(bool on) { read_only = on; }
 
-void plat_make_scores_writable() {
+void file_make_scores_writable() {
   if (read_only) return;
   resolved r = resolve_links(score_path);
   if (r.err != 0) return;
@@ -165,4 +165,24 @@ bool file_save_scores(size_t cap, score_update update) {
   }
   save_failed("other programs keep changing it");
   return false;
+}
+
+namespace {
+
+class file_store : public score_store {
+ public:
+  score_status load(uint8_t* data, size_t cap, size_t* size) override {
+    score_status status = file_load_scores(data, cap, size);
+    if (status != score_status::unusable) file_say_if_unsaveable();
+    return status;
+  }
+  bool save(size_t cap, score_update update) override { return file_save_scores(cap, update); }
+  void make_writable() override { file_make_scores_writable(); }
+};
+
+}  // namespace
+
+score_store& file_score_store() {
+  static file_store store;
+  return store;
 }
