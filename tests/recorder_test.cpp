@@ -74,7 +74,7 @@ struct session_host : host {
     fake_now += c.took;
     if (calls++ == quit_in) plat_request_quit();
   }
-  void present(const uint8_t*) override { run(); }
+  void present(frame_view) override { run(); }
   void delay(int) override { run(); }
   void wait_event() override { run(); }
   void wait_char() override { run(); }
@@ -90,7 +90,7 @@ int make_calls(host* h, const std::vector<planned_call>& plan) {
     plat_set_key_sink(c.sink ? no_sink : nullptr);
     switch (c.kind) {
       case call::present:
-        h->present(frame.data());
+        h->present(frame_view(frame));
         break;
       case call::delay:
         h->delay(c.ms);
@@ -239,7 +239,7 @@ TEST_F(Recorder, AFailedWriteStopsTheRecordingAndFailsTheRun) {
 TEST_F(Recorder, AnIdleRunLongerThanOneLineReplaysCallForCall) {
   struct quiet_host : session_host {
     void wait_event() override { fake_now += 50 * ms; }
-    void present(const uint8_t*) override { plat_key_event(28, true, 13); }
+    void present(frame_view) override { plat_key_event(28, true, 13); }
   };
   const int64_t waits = max_line_frames + 5;
   std::string text;
@@ -253,7 +253,7 @@ TEST_F(Recorder, AnIdleRunLongerThanOneLineReplaysCallForCall) {
   std::vector<uint8_t> frame(frame_size, 0);
   plat_set_key_sink(no_sink);
   for (int64_t i = 0; i < waits; ++i) h->wait_event();
-  h->present(frame.data());
+  h->present(frame_view(frame));
   h->finish();
   EXPECT_NE(text.find("\nidle " + std::to_string(max_line_frames) + "\nidle 6\nwait "),
             std::string::npos)

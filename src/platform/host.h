@@ -11,9 +11,14 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
+#include "platform/frame_size.h"
 #include "platform/platform.h"
 #include "platform/router.h"
+
+// One frame as a host receives it: frame_size palette indices.
+using frame_view = std::span<const uint8_t, frame_size>;
 
 struct host {
   virtual ~host() = default;
@@ -33,7 +38,7 @@ struct host {
   // last frame's, or, when that has passed, the first slot still ahead (no
   // burst to catch up). Blocks at most one frame period, except while the
   // host stands the game still (a window without the focus).
-  virtual void present(const uint8_t* frame) = 0;
+  virtual void present(frame_view frame) = 0;
   // Returns once ms milliseconds of the host's clock have passed (at once
   // for ms <= 0), delivering key events as they arrive.
   virtual void delay(int ms) = 0;

@@ -24,7 +24,7 @@ void plat_close_display() { current->close_display(); }
 void plat_present(const uint8_t* frame) {
   plat_check_quit();
   ++frames_shown;  // counts the frame being shown, so `state` during it includes it
-  current->present(frame);
+  current->present(frame_view(frame, frame_size));
 }
 
 uint32_t plat_frames() { return frames_shown; }

@@ -84,7 +84,7 @@ class recording_host : public host {
   bool open_display() override { return inner_->open_display(); }
   void close_display() override { inner_->close_display(); }
 
-  void present(const uint8_t* frame) override {
+  void present(frame_view frame) override {
     end_idles();
     inner_->present(frame);
     clock_ = (clock_ / ticks_per_frame + 1) * ticks_per_frame;

@@ -19,7 +19,7 @@ class replay_host : public host {
   }
   // The frame goes out at its real slot, then the script's events of that
   // moment arrive, as a window's do.
-  void present(const uint8_t* frame) override {
+  void present(frame_view frame) override {
     display_->present(frame);
     script_->present(frame);
   }

@@ -38,7 +38,7 @@ struct soak_host : null_host {
   char* mirror = nullptr;
   size_t mirror_cap = 0;
 
-  void present(const uint8_t* frame) override;
+  void present(frame_view frame) override;
   void delay(int ms) override;
   void wait_event() override;
   void wait_char() override;

@@ -6,7 +6,7 @@
 // it until the player plays on, the game stands still.
 #include "platform/browser/browser_host.h"
 
-#include <cstring>
+#include <algorithm>
 #include <vector>
 
 #include "platform/browser/page.h"
@@ -52,12 +52,12 @@ class browser_host : public host {
   bool open_display() override { return true; }
   void close_display() override {}
 
-  void present(const uint8_t* frame) override {
+  void present(frame_view frame) override {
     pump_until(pacer_.next_slot(page_now()), [] { return false; });
     // A frame like the one before needs no painting.
-    if (!painted_ || std::memcmp(frame, last_.data(), last_.size()) != 0) {
-      std::memcpy(last_.data(), frame, last_.size());
-      frame_to_rgba(frame, &rgba_);
+    if (!painted_ || !std::equal(frame.begin(), frame.end(), last_.begin())) {
+      std::copy(frame.begin(), frame.end(), last_.begin());
+      frame_to_rgba(frame.data(), &rgba_);
       page_paint(rgba_.data(), static_cast<int>(rgba_.size()));
       painted_ = true;
     }

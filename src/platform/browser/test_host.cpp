@@ -29,11 +29,11 @@ class test_host : public host {
 
   bool open_display() override { return inner_->open_display(); }
   void close_display() override { inner_->close_display(); }
-  void present(const uint8_t* frame) override {
+  void present(frame_view frame) override {
     inner_->present(frame);
     double now = page_now();
     if (now - last_yield_ < yield_every_ms) return;
-    frame_to_rgba(frame, &rgba_);
+    frame_to_rgba(frame.data(), &rgba_);
     page_paint(rgba_.data(), static_cast<int>(rgba_.size()));
     page_yield();
     last_yield_ = page_now();

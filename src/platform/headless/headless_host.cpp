@@ -36,12 +36,12 @@ class headless_host : public host {
   bool open_display() override { return true; }
   void close_display() override {}
 
-  void present(const uint8_t* frame) override {
+  void present(frame_view frame) override {
     clock_ = (clock_ / ticks_per_frame + 1) * ticks_per_frame;
     // Only a shot looks at the frame once the game draws on, and the game
     // may draw before a delay or a wait that reaches it: so every frame is
     // kept while a shot is still to come, and none after the last one.
-    if (next_ < shots_end_) std::copy(frame, frame + frame_size, frame_.begin());
+    if (next_ < shots_end_) std::copy(frame.begin(), frame.end(), frame_.begin());
     run_due();
   }
 

@@ -9,8 +9,8 @@ bool null_host::open_display() { return display_open = true; }
 
 void null_host::close_display() { display_open = false; }
 
-void null_host::present(const uint8_t* frame) {
-  std::copy(frame, frame + frame_size, last_frame.begin());
+void null_host::present(frame_view frame) {
+  std::copy(frame.begin(), frame.end(), last_frame.begin());
   ++presents;
   if (after_present) after_present(*this);
   if (presents >= max_presents) plat_request_quit();

@@ -24,7 +24,7 @@ struct null_host : host {
 
   bool open_display() override;
   void close_display() override;
-  void present(const uint8_t* frame) override;
+  void present(frame_view frame) override;
   void delay(int ms) override;
   void wait_event() override;
   void wait_char() override;
