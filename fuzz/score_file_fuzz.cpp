@@ -17,8 +17,8 @@
 #include "halloffame/scores.h"
 #include "platform/file_store/score_file.h"
 #include "platform/file_store/score_io.h"
-#include "platform/null/null_host.h"
 #include "shell/state_dump.h"
+#include "support/null_host.h"
 
 namespace {
 

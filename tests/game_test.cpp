@@ -17,11 +17,11 @@
 #include "halloffame/scores.h"
 #include "input/keyboard.h"
 #include "platform/file_store/score_file.h"
-#include "platform/null/null_host.h"
 #include "platform/platform.h"
 #include "platform/rng.h"
 #include "puzzle/board.h"
 #include "shell/shell.h"
+#include "support/null_host.h"
 #include "temp_dir.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "gfx/furniture.h"
 #include "gfx/sprite.h"
 #include "input/keyboard.h"
-#include "platform/null/null_host.h"
+#include "support/null_host.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "halloffame/scores.h"
 #include "input/keyboard.h"
 #include "platform/file_store/score_file.h"
-#include "platform/null/null_host.h"
 #include "platform/platform.h"
+#include "support/null_host.h"
 #include "temp_dir.h"
 
 namespace {

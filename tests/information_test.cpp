@@ -7,8 +7,8 @@
 #include "gfx/frame.h"
 #include "gfx/sprite.h"
 #include "input/keyboard.h"
-#include "platform/null/null_host.h"
 #include "shell/shell.h"
+#include "support/null_host.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 
 #include "invariants.h"
 #include "platform/headless/script.h"
-#include "platform/null/null_host.h"
 #include "storm.h"
+#include "support/null_host.h"
 
 struct soak_host : null_host {
   soak_host(uint32_t seed, int64_t frames) : gen(seed), budget(frames) {

@@ -1,4 +1,4 @@
-#include "platform/null/null_host.h"
+#include "support/null_host.h"
 
 #include <algorithm>
 
