@@ -1,4 +1,4 @@
-// The seed, the signal handlers, the state source and the reset.
+// The seed, the signal handlers and the reset.
 #include "platform/wiring.h"
 
 #include <signal.h>
@@ -12,7 +12,6 @@
 static bool seed_given = false;
 static uint32_t seed_value = 0;
 static std::optional<uint32_t> script_seed;
-static state_source state_fn = nullptr;
 
 static void on_signal(int) { plat_note_signal(); }
 
@@ -45,14 +44,11 @@ uint32_t plat_seed() {
   return static_cast<uint32_t>(std::time(nullptr)) & 0xffffu;
 }
 
-void plat_set_state_source(state_source source) { state_fn = source; }
-std::string plat_state_json() { return state_fn != nullptr ? state_fn() : "{}"; }
-
 void plat_reset() {
   router_reset();
   plat_use_host(nullptr);
   plat_set_emergency_save(nullptr);
-  state_fn = nullptr;
+  plat_set_state_source(nullptr);
   seed_given = false;
   seed_value = 0;
   script_seed.reset();
