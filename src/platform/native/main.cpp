@@ -87,7 +87,7 @@ static int bad_usage(const char* what) {
 static bool keep_recording(recording_file* file, const std::string& name, const std::string& text) {
   bool ok = true;
   if (!file->live() && plat_display_opened()) ok = file->go_live();
-  if (ok && file->write(text)) return true;
+  if (ok && file->add(text)) return true;
   std::fprintf(stderr, "gulpniks: cannot write the recording %s: %s\n", name.c_str(),
                std::strerror(errno));
   return false;
