@@ -17,13 +17,14 @@
 #include "gfx/sprite.h"
 #include "halloffame/scores.h"
 #include "input/keyboard.h"
-#include "platform/null/null_host.h"
+#include "platform/file_store/score_file.h"
 #include "platform/pc/rng.h"
 #include "platform/pc/scancodes.h"
 #include "platform/platform.h"
 #include "puzzle/board.h"
 #include "shell/screens.h"
 #include "shell/shell.h"
+#include "support/null_host.h"
 #include "temp_dir.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "gfx/furniture.h"
 #include "gfx/sprite.h"
 #include "input/keyboard.h"
-#include "platform/null/null_host.h"
 #include "platform/pc/scancodes.h"
+#include "support/null_host.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gfx/frame.h"
-#include "platform/null/null_host.h"
+#include "support/null_host.h"
 
 namespace {
 

@@ -10,9 +10,10 @@
 #include "gfx/frame.h"
 #include "halloffame/scores.h"
 #include "input/keyboard.h"
-#include "platform/null/null_host.h"
+#include "platform/file_store/score_file.h"
 #include "platform/pc/scancodes.h"
 #include "platform/platform.h"
+#include "support/null_host.h"
 #include "temp_dir.h"
 
 namespace {

@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "halloffame/journal.h"
+#include "platform/file_store/score_file.h"
+#include "platform/file_store/score_io.h"
 #include "platform/platform.h"
-#include "platform/score_io.h"
 #include "temp_dir.h"
 
 namespace {
@@ -30,12 +31,16 @@ class Scores : public ::testing::Test {
   temp_dir dir;
   std::string path = dir.file("hiscores.dat");
   void SetUp() override {
+    plat_use_score_store(&file_score_store());
     plat_set_score_path(path);
     load_scores();  // a fresh run: no file yet, no changes
     std::memset(hs_names, 0, sizeof hs_names);
     std::memset(hs_scores, 0, sizeof hs_scores);
   }
-  void TearDown() override { plat_set_score_path("hiscores.dat"); }
+  void TearDown() override {
+    plat_set_score_path("hiscores.dat");
+    plat_use_score_store(nullptr);
+  }
 };
 
 TEST_F(Scores, MissingFileGivesDefaultsAndWritesNothing) {

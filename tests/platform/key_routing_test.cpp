@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/wiring.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "platform/headless/script.h"
 #include "platform/hosts.h"
 #include "platform/pc/video.h"
+#include "platform/wiring.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ struct session_host : host {
     fake_now += c.took;
     if (calls++ == quit_in) plat_request_quit();
   }
-  void present(const uint8_t*) override { run(); }
+  void present(frame_view) override { run(); }
   void delay(int) override { run(); }
   void wait_event() override { run(); }
   void wait_char() override { run(); }
@@ -89,7 +90,7 @@ int make_calls(host* h, const std::vector<planned_call>& plan) {
     plat_set_key_sink(c.sink ? no_sink : nullptr);
     switch (c.kind) {
       case call::present:
-        h->present(frame.data());
+        h->present(frame_view(frame));
         break;
       case call::delay:
         h->delay(c.ms);
@@ -179,8 +180,10 @@ class Recorder : public ::testing::Test {
   // Replays the text on the headless host, logging what arrives.
   int replay(const std::string& text) {
     plat_reset();
-    std::unique_ptr<host> h = make_headless_host(text, "recording", headless_outputs{});
+    std::optional<uint32_t> seed;
+    std::unique_ptr<host> h = make_headless_host(text, "recording", headless_outputs{}, &seed);
     if (!h) return -2;
+    plat_set_script_seed(seed);
     key_observer o;
     o.event = log_event;
     o.raw = log_raw;
@@ -236,7 +239,7 @@ TEST_F(Recorder, AFailedWriteStopsTheRecordingAndFailsTheRun) {
 TEST_F(Recorder, AnIdleRunLongerThanOneLineReplaysCallForCall) {
   struct quiet_host : session_host {
     void wait_event() override { fake_now += 50 * ms; }
-    void present(const uint8_t*) override { plat_key_event(28, true, 13); }
+    void present(frame_view) override { plat_key_event(28, true, 13); }
   };
   const int64_t waits = max_line_frames + 5;
   std::string text;
@@ -250,7 +253,7 @@ TEST_F(Recorder, AnIdleRunLongerThanOneLineReplaysCallForCall) {
   std::vector<uint8_t> frame(frame_size, 0);
   plat_set_key_sink(no_sink);
   for (int64_t i = 0; i < waits; ++i) h->wait_event();
-  h->present(frame.data());
+  h->present(frame_view(frame));
   h->finish();
   EXPECT_NE(text.find("\nidle " + std::to_string(max_line_frames) + "\nidle 6\nwait "),
             std::string::npos)

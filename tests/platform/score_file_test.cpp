@@ -1,6 +1,6 @@
 // The score file on disk: what is never read or written over, symbolic links,
 // folders that take no new file, and what killed runs left behind.
-#include "platform/score_file.h"
+#include "platform/file_store/score_file.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -24,8 +24,8 @@
 
 #include "halloffame/journal.h"
 #include "halloffame/scores.h"
+#include "platform/file_store/score_io.h"
 #include "platform/platform.h"
-#include "platform/score_io.h"
 #include "temp_dir.h"
 
 namespace {
@@ -132,8 +132,14 @@ class ScoreFile : public ::testing::Test {
  protected:
   temp_dir dir;
   std::string path = dir.file("hiscores.dat");
-  void SetUp() override { plat_set_score_path(path); }
-  void TearDown() override { plat_set_score_path("hiscores.dat"); }
+  void SetUp() override {
+    plat_use_score_store(&file_score_store());
+    plat_set_score_path(path);
+  }
+  void TearDown() override {
+    plat_set_score_path("hiscores.dat");
+    plat_use_score_store(nullptr);
+  }
 };
 
 // A file that cannot be read, or is no regular file, gives the default

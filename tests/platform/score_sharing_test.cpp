@@ -21,6 +21,7 @@
 
 #include "halloffame/journal.h"
 #include "halloffame/scores.h"
+#include "platform/file_store/score_file.h"
 #include "platform/platform.h"
 #include "temp_dir.h"
 
@@ -156,6 +157,17 @@ file_state state_of(const std::string& path) {
   return {st.st_uid, st.st_gid, st.st_mode & 07777};
 }
 
+// The score file's own calls, without the file store's warning at load
+// time: the messages these tests count are those of the save.
+struct plain_file_store : score_store {
+  score_status load(uint8_t* data, size_t cap, size_t* size) override {
+    return file_load_scores(data, cap, size);
+  }
+  bool save(size_t cap, score_update update) override { return file_save_scores(cap, update); }
+  void make_writable() override { file_make_scores_writable(); }
+};
+plain_file_store plain_store;
+
 class SharedScores : public ::testing::Test {
  protected:
   temp_dir dir;
@@ -165,7 +177,9 @@ class SharedScores : public ::testing::Test {
     if (geteuid() != 0) GTEST_SKIP() << "needs root, to play as several users";
     chmod(dir.path.c_str(), 0755);
     fs::create_directory(room);
+    plat_use_score_store(&plain_store);
   }
+  void TearDown() override { plat_use_score_store(nullptr); }
 };
 
 // A group folder without the setgid bit: every save keeps the file's group,

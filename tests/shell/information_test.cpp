@@ -8,10 +8,10 @@
 #include "gfx/frame.h"
 #include "gfx/sprite.h"
 #include "input/keyboard.h"
-#include "platform/null/null_host.h"
 #include "platform/pc/scancodes.h"
 #include "shell/screens.h"
 #include "shell/shell.h"
+#include "support/null_host.h"
 
 namespace {
 

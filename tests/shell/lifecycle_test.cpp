@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "platform/null/null_host.h"
 #include "shell/shell.h"
+#include "support/null_host.h"
 
 TEST(Lifecycle, NoMemoryForTheFrameEndsWithStatusOneBeforeAnythingChanges) {
   null_host_scope s;

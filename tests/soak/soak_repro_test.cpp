@@ -15,7 +15,9 @@
 #include "game/state.h"
 #include "halloffame/scores.h"
 #include "invariants.h"
+#include "platform/file_store/score_file.h"
 #include "platform/platform.h"
+#include "platform/wiring.h"
 #include "run_game.h"
 #include "shell/shell.h"
 #include "soak_host.h"
@@ -37,6 +39,7 @@ std::string soak_until(const temp_dir& dir, uint32_t seed, std::function<std::st
       return why.empty() ? fault() : why;
     };
     plat_use_host(&h);
+    plat_use_score_store(&file_score_store());
     gulp_main();
     if (h.violated.empty()) _exit(3);
     dir.write("repro.txt", h.repro());

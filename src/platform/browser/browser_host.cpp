@@ -6,9 +6,9 @@
 // it until the player plays on, the game stands still.
 #include "platform/browser/browser_host.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstring>
 #include <vector>
 
 #include "platform/browser/page.h"
@@ -16,6 +16,7 @@
 #include "platform/host.h"
 #include "platform/pc/palette.h"
 #include "platform/pc/video.h"
+#include "platform/wiring.h"
 
 namespace {
 
@@ -45,12 +46,12 @@ class browser_host : public host {
   bool open_display() override { return true; }
   void close_display() override {}
 
-  void present(const uint8_t* frame) override {
+  void present(frame_view frame) override {
     pump_until(next_slot(schedule_, page_now()), [] { return false; });
     // A frame like the one before needs no painting.
-    if (!painted_ || std::memcmp(frame, last_.data(), last_.size()) != 0) {
-      std::memcpy(last_.data(), frame, last_.size());
-      frame_to_channels(frame, true, rgba_.data());
+    if (!painted_ || !std::equal(frame.begin(), frame.end(), last_.begin())) {
+      std::copy(frame.begin(), frame.end(), last_.begin());
+      frame_to_channels(frame.data(), true, rgba_.data());
       page_paint(rgba_.data(), static_cast<int>(rgba_.size()));
       painted_ = true;
     }
@@ -69,30 +70,6 @@ class browser_host : public host {
   void wait_char() override {
     while (!plat_has_char() && !plat_quit_requested())
       pump_until(page_now() + event_wait_ms, [] { return plat_has_char(); });
-  }
-
-  // The scores live in the page's storage: read as a file is (a short one
-  // as far as it goes), and saved over what is stored now, which another
-  // tab of the same page may have changed since.
-  score_status load_scores(uint8_t* data, size_t cap, size_t* size) override {
-    switch (page_load_scores(data, cap, size)) {
-      case 0:
-        return score_status::missing;
-      case 1:
-        return score_status::read;
-      default:
-        return score_status::unusable;
-    }
-  }
-
-  bool save_scores(size_t cap, score_update update) override {
-    std::vector<uint8_t> now(cap), out(cap);
-    size_t size = 0;
-    score_status status = load_scores(now.data(), cap, &size);
-    if (status == score_status::unusable) return false;
-    size_t n = update(status, now.data(), size, out.data());
-    if (n == 0) return true;  // nothing to change
-    return page_save_scores(out.data(), n) != 0;
   }
 
  private:

@@ -31,11 +31,11 @@ class test_host : public host {
 
   bool open_display() override { return inner_->open_display(); }
   void close_display() override { inner_->close_display(); }
-  void present(const uint8_t* frame) override {
+  void present(frame_view frame) override {
     inner_->present(frame);
     double now = page_now();
     if (now - last_yield_ < yield_every_ms) return;
-    frame_to_channels(frame, true, rgba_.data());
+    frame_to_channels(frame.data(), true, rgba_.data());
     page_paint(rgba_.data(), static_cast<int>(rgba_.size()));
     page_yield();
     last_yield_ = page_now();
@@ -53,11 +53,12 @@ class test_host : public host {
 
 }  // namespace
 
-std::unique_ptr<host> make_browser_test_host(const std::string& script, const std::string& name) {
+std::unique_ptr<host> make_browser_test_host(const std::string& script, const std::string& name,
+                                             std::optional<uint32_t>* seed) {
   headless_outputs out;
   out.shot = shot_to_page;
   out.state = state_to_page;
-  std::unique_ptr<host> inner = make_headless_host(script, name, out);
+  std::unique_ptr<host> inner = make_headless_host(script, name, out, seed);
   if (!inner) return nullptr;
   return std::make_unique<test_host>(std::move(inner));
 }

@@ -134,8 +134,8 @@ class sdl_host final : public host {
     }
   }
 
-  void present(const uint8_t* frame) override {
-    std::copy(frame, frame + frame_size, last_frame_.begin());
+  void present(frame_view frame) override {
+    std::copy(frame.begin(), frame.end(), last_frame_.begin());
     have_frame_ = true;
     // Quick taps' releases, held back while the last frame was shown, belong
     // to this one.

@@ -9,6 +9,7 @@
 
 #include "platform/desktop/sdl_input.h"
 #include "platform/host.h"
+#include "platform/wiring.h"
 
 namespace {
 

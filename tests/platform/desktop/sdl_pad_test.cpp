@@ -10,6 +10,7 @@
 
 #include "platform/host.h"
 #include "platform/hosts.h"
+#include "platform/wiring.h"
 
 namespace {
 
@@ -269,7 +270,7 @@ TEST(SdlPadHost, QuickTapsReachTheGameWhole) {
   virtual_pad pad;
   ASSERT_NE(pad.joystick, nullptr) << SDL_GetError();
   std::vector<uint8_t> frame(64000, 0);
-  h->present(frame.data());
+  h->present(frame_view(frame));
   auto tap = [&](SDL_GameControllerButton b) {
     pad.button(b, true);
     SDL_GameControllerUpdate();
@@ -281,12 +282,12 @@ TEST(SdlPadHost, QuickTapsReachTheGameWhole) {
   for (int i = 0; i < 10; ++i) {
     tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     last_code = 0;
-    h->present(frame.data());
+    h->present(frame_view(frame));
     if (last_code == 80) ++moves;
   }
   EXPECT_EQ(moves, 10);
   last_code = 0;
-  h->present(frame.data());
+  h->present(frame_view(frame));
   EXPECT_EQ(last_code, 208) << "the last tap's release, a frame later";
   // A wait for a key ends at the press; the release waits through a pause
   // and comes in the next wait for a key.
@@ -301,7 +302,7 @@ TEST(SdlPadHost, QuickTapsReachTheGameWhole) {
   EXPECT_EQ(last_code, 185);
   // A held button's release goes at once, inside a pause too.
   pad.button(SDL_CONTROLLER_BUTTON_START, true);
-  h->present(frame.data());
+  h->present(frame_view(frame));
   EXPECT_EQ(last_code, 28);
   pad.button(SDL_CONTROLLER_BUTTON_START, false);
   h->delay(20);

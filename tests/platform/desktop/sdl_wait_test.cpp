@@ -8,6 +8,7 @@
 #include "platform/desktop/sdl_clock.h"
 #include "platform/desktop/sdl_input.h"
 #include "platform/host.h"
+#include "platform/wiring.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "platform/headless/script.h"
 #include "platform/hosts.h"
 #include "platform/png_shot.h"
+#include "platform/wiring.h"
 #include "temp_dir.h"
 
 namespace {

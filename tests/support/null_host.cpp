@@ -1,13 +1,16 @@
-#include "platform/null/null_host.h"
+#include "support/null_host.h"
 
 #include <algorithm>
+
+#include "platform/file_store/score_file.h"
+#include "platform/wiring.h"
 
 bool null_host::open_display() { return display_open = true; }
 
 void null_host::close_display() { display_open = false; }
 
-void null_host::present(const uint8_t* frame) {
-  std::copy(frame, frame + frame_size, last_frame.begin());
+void null_host::present(frame_view frame) {
+  std::copy(frame.begin(), frame.end(), last_frame.begin());
   ++presents;
   if (after_present) after_present(*this);
   if (presents >= max_presents) plat_request_quit();
@@ -36,9 +39,7 @@ void null_host::wait_char() {
 null_host_scope::null_host_scope() {
   plat_reset();
   plat_use_host(&h);
+  plat_use_score_store(&file_score_store());
 }
 
-null_host_scope::~null_host_scope() {
-  plat_use_host(nullptr);
-  plat_reset();
-}
+null_host_scope::~null_host_scope() { plat_reset(); }

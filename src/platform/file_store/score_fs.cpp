@@ -1,4 +1,4 @@
-#include "platform/score_fs.h"
+#include "platform/file_store/score_fs.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/score_io.h"
+#include "platform/file_store/score_io.h"
 
 namespace {
 
@@ -66,14 +66,13 @@ opened open_regular(const std::string& path, int flags) {
     if (S_ISLNK(st.st_mode)) o.err = ELOOP;
     return o;
   }
-  o.fd = open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (o.fd < 0) {
+  o.fd = unique_fd(open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!o.fd.valid()) {
     o.err = errno;
-  } else if (fstat(o.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(o.fd);
-    o.fd = -1;
+  } else if (fstat(o.fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    o.fd.close();
   }
-  o.writable = o.fd >= 0 && (flags & O_ACCMODE) != O_RDONLY;
+  o.writable = o.fd.valid() && (flags & O_ACCMODE) != O_RDONLY;
   return o;
 }
 
@@ -122,8 +121,7 @@ bool replaced(int fd, const std::string& path) {
 }
 
 void sync_dir(const std::string& dir) {
-  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  score_io.fsync(fd);  // some file systems cannot sync a folder; the rename is done anyway
-  close(fd);
+  unique_fd fd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.valid()) return;
+  score_io.fsync(fd.get());  // some file systems cannot sync a folder; the rename is done anyway
 }

@@ -12,7 +12,7 @@
 // that does not exist yet has nothing to lock: the first save links its
 // temporary file into place, which fails if another game got there first,
 // and that game's file is then read and merged as usual.
-#include "platform/score_file.h"
+#include "platform/file_store/score_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,11 +23,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/score_fs.h"
-#include "platform/score_io.h"
-#include "platform/score_plan.h"
-#include "platform/score_temps.h"
-#include "platform/score_write.h"
+#include "platform/file_store/score_fs.h"
+#include "platform/file_store/score_io.h"
+#include "platform/file_store/score_plan.h"
+#include "platform/file_store/score_temps.h"
+#include "platform/file_store/score_write.h"
 
 score_io_calls score_io = {::pwrite, ::fsync, ::rename};
 
@@ -50,16 +50,16 @@ int save_failed(const char* why) {
 // Puts out in the place of the locked file f (or of no file, f.fd -1).
 int store(const std::string& target, const opened& f, const uint8_t* out, size_t n,
           const uint8_t* old, size_t old_size) {
-  if (f.fd < 0) return write_new(target, nullptr, out, n);
+  if (!f.fd.valid()) return write_new(target, nullptr, out, n);
   struct stat st, dir;
-  if (fstat(f.fd, &st) != 0) return errno;
+  if (fstat(f.fd.get(), &st) != 0) return errno;
   int err = use_in_place;
   if (stat(parent_dir(target).c_str(), &dir) == 0 &&
       choose_way(st, dir, geteuid()) == score_way::replace)
     err = write_new(target, &st, out, n);
   if (err != use_in_place) return err;
   if (!f.writable) return EACCES;
-  return write_in_place(f.fd, out, n, old, old_size);
+  return write_in_place(f.fd.get(), out, n, old, old_size);
 }
 
 // One save: 0 when done, try_again when the file changed under it, or
@@ -70,30 +70,27 @@ int save_once(size_t cap, score_update update, std::vector<uint8_t>& old,
   if (r.err != 0) return save_failed(reason(r.err));
   opened f = open_regular(r.target, O_RDWR);
   // A read-only file can still be locked, read and renamed over.
-  if (f.fd < 0 && f.err == EACCES) f = open_regular(r.target, O_RDONLY);
-  if (f.fd < 0 && f.err == ELOOP) return try_again;  // a link put there since
-  if (f.fd < 0 && f.err != ENOENT) return save_failed(reason(f.err));
-  if (f.fd >= 0) {
-    int err = lock(f.fd);
+  if (!f.fd.valid() && f.err == EACCES) f = open_regular(r.target, O_RDONLY);
+  if (!f.fd.valid() && f.err == ELOOP) return try_again;  // a link put there since
+  if (!f.fd.valid() && f.err != ENOENT) return save_failed(reason(f.err));
+  if (f.fd.valid()) {
+    int err = lock(f.fd.get());
     if (err == lock_timed_out) {
-      close(f.fd);
+      f.fd.close();
       return save_failed("another program keeps it locked");
     }
     // Any other error (no locks on this file system): save without the lock.
-    if (replaced(f.fd, r.target)) {
-      close(f.fd);
-      return try_again;
-    }
+    if (replaced(f.fd.get(), r.target)) return try_again;
   }
   remove_stale_temps(parent_dir(r.target));
   size_t old_size = 0;
-  int err = f.fd >= 0 ? read_start(f.fd, old.data(), cap, &old_size) : 0;
+  int err = f.fd.valid() ? read_start(f.fd.get(), old.data(), cap, &old_size) : 0;
   if (err == 0) {
-    size_t n = update(f.fd >= 0 ? score_status::read : score_status::missing, old.data(), old_size,
-                      out.data());
+    size_t n = update(f.fd.valid() ? score_status::read : score_status::missing, old.data(),
+                      old_size, out.data());
     if (n > 0) err = store(r.target, f, out.data(), n, old.data(), old_size);
   }
-  if (f.fd >= 0) close(f.fd);  // and with it the lock
+  f.fd.close();  // and with it the lock
   if (err == try_again) return try_again;
   if (err != 0) return save_failed(reason(err));
   return 0;
@@ -104,16 +101,15 @@ int save_once(size_t cap, score_update update, std::vector<uint8_t>& old,
 void plat_set_score_path(const std::string& path) { score_path = path; }
 void plat_set_scores_read_only(bool on) { read_only = on; }
 
-void plat_make_scores_writable() {
+void file_make_scores_writable() {
   if (read_only) return;
   resolved r = resolve_links(score_path);
   if (r.err != 0) return;
   opened f = open_regular(r.target, O_RDONLY);
-  if (f.fd < 0) return;
+  if (!f.fd.valid()) return;
   struct stat st;
-  if (fstat(f.fd, &st) == 0 && (st.st_mode & S_IWUSR) == 0 && st.st_uid == geteuid())
-    fchmod(f.fd, (st.st_mode & 07777) | S_IWUSR);
-  close(f.fd);
+  if (fstat(f.fd.get(), &st) == 0 && (st.st_mode & S_IWUSR) == 0 && st.st_uid == geteuid())
+    fchmod(f.fd.get(), (st.st_mode & 07777) | S_IWUSR);
 }
 
 score_status file_load_scores(uint8_t* data, size_t cap, size_t* size) {
@@ -123,10 +119,10 @@ score_status file_load_scores(uint8_t* data, size_t cap, size_t* size) {
   f.err = r.err;
   if (r.err == 0) f = open_regular(r.target, O_RDONLY);
   int err = f.err;
-  if (f.fd < 0 && err == ENOENT) return score_status::missing;
-  if (f.fd >= 0) {
-    err = read_start(f.fd, data, cap, size);
-    close(f.fd);
+  if (!f.fd.valid() && err == ENOENT) return score_status::missing;
+  if (f.fd.valid()) {
+    err = read_start(f.fd.get(), data, cap, size);
+    f.fd.close();
     if (err == 0) return score_status::read;
     *size = 0;
   }
@@ -165,4 +161,24 @@ bool file_save_scores(size_t cap, score_update update) {
   }
   save_failed("other programs keep changing it");
   return false;
+}
+
+namespace {
+
+class file_store : public score_store {
+ public:
+  score_status load(uint8_t* data, size_t cap, size_t* size) override {
+    score_status status = file_load_scores(data, cap, size);
+    if (status != score_status::unusable) file_say_if_unsaveable();
+    return status;
+  }
+  bool save(size_t cap, score_update update) override { return file_save_scores(cap, update); }
+  void make_writable() override { file_make_scores_writable(); }
+};
+
+}  // namespace
+
+score_store& file_score_store() {
+  static file_store store;
+  return store;
 }

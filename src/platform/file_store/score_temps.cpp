@@ -1,4 +1,4 @@
-#include "platform/score_temps.h"
+#include "platform/file_store/score_temps.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstring>
 #include <ctime>
+#include <memory>
 
 namespace {
 
@@ -29,17 +30,18 @@ bool is_temp_name(const char* name) {
 
 }  // namespace
 
-int make_temp(const std::string& dir, std::string* name) {
+unique_fd make_temp(const std::string& dir, std::string* name) {
   *name = dir + "/" + temp_prefix + std::string(temp_random_len, 'X');
-  return mkostemp(name->data(), O_CLOEXEC);
+  return unique_fd(mkostemp(name->data(), O_CLOEXEC));
 }
 
 // Only names that this store makes, only regular files, and only old ones,
 // since a save of another score file in the same folder does not hold this
 // file's lock.
 void remove_stale_temps(const std::string& dir) {
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) return;
+  std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(dir.c_str()), closedir);
+  if (folder == nullptr) return;
+  DIR* d = folder.get();
   time_t now = std::time(nullptr);
   while (dirent* e = readdir(d)) {
     struct stat st;
@@ -48,5 +50,4 @@ void remove_stale_temps(const std::string& dir) {
       continue;
     if (now - st.st_mtime >= stale_seconds) unlinkat(dirfd(d), e->d_name, 0);
   }
-  closedir(d);
 }

@@ -1,13 +1,13 @@
-#include "platform/score_write.h"
+#include "platform/file_store/score_write.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "platform/score_fs.h"
-#include "platform/score_io.h"
-#include "platform/score_temps.h"
+#include "platform/file_store/score_fs.h"
+#include "platform/file_store/score_io.h"
+#include "platform/file_store/score_temps.h"
 
 namespace {
 
@@ -48,13 +48,14 @@ int write_in_place(int fd, const uint8_t* out, size_t n, const uint8_t* old, siz
 
 int write_new(const std::string& target, const struct stat* old, const uint8_t* out, size_t n) {
   std::string dir = parent_dir(target), tmp;
-  int fd = make_temp(dir, &tmp);
-  if (fd < 0) return old != nullptr ? use_in_place : errno;
-  int err = old != nullptr ? take_group_and_mode(fd, *old) : 0;
-  if (old == nullptr) fchmod(fd, new_file_mode());
-  if (err == 0) err = write_start(fd, out, n);
-  if (err == 0 && score_io.fsync(fd) != 0) err = errno;
-  if (close(fd) != 0 && err == 0) err = errno;
+  unique_fd fd = make_temp(dir, &tmp);
+  if (!fd.valid()) return old != nullptr ? use_in_place : errno;
+  int err = old != nullptr ? take_group_and_mode(fd.get(), *old) : 0;
+  if (old == nullptr) fchmod(fd.get(), new_file_mode());
+  if (err == 0) err = write_start(fd.get(), out, n);
+  if (err == 0 && score_io.fsync(fd.get()) != 0) err = errno;
+  int close_err = fd.close();
+  if (close_err != 0 && err == 0) err = close_err;
   // Room for the old file's bytes but not for a second file.
   if (old != nullptr && (err == ENOSPC || err == EDQUOT)) err = use_in_place;
   bool renamed = false;

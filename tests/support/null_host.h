@@ -24,14 +24,14 @@ struct null_host : host {
 
   bool open_display() override;
   void close_display() override;
-  void present(const uint8_t* frame) override;
+  void present(frame_view frame) override;
   void delay(int ms) override;
   void wait_event() override;
   void wait_char() override;
 };
 
-// Installs a fresh null host for the lifetime of the object, and forgets
-// the platform's state (key sink, characters, request to close) around it.
+// Installs a fresh null host, with the score file as its store, for the
+// lifetime of the object, and forgets all the platform's state around it.
 struct null_host_scope {
   null_host h;
   null_host_scope();

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/file_store/unique_fd.h"
+
 std::string parent_dir(const std::string& path);
 
 struct resolved {
@@ -23,8 +25,8 @@ struct resolved {
 resolved resolve_links(const std::string& path);
 
 struct opened {
-  int fd = -1;
-  int err = 0;  // why fd is -1: an errno, or 0 for "not a regular file"
+  unique_fd fd;
+  int err = 0;  // why fd is not valid: an errno, or 0 for "not a regular file"
   bool writable = false;
 };
 
