@@ -5,8 +5,8 @@
 #include <csignal>
 #include <deque>
 
-#include "platform/platform.h"
 #include "platform/pc/scancodes.h"
+#include "platform/platform.h"
 
 static key_sink sink = nullptr;
 static std::deque<int> chars;
