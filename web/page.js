@@ -185,7 +185,13 @@
   // The bytes of the last store that failed, kept for Download scores until
   // a store succeeds.
   var unstored = null;
-  function saveStored(bytes) {
+  function saveStored(bytes, lock) {
+    if (lock && lock.refused) {
+      warnStorage('another tab of the game kept the Hall of Fame locked', 'timeout');
+      unstored = bytes;
+      showStoreFailed(true);
+      return false;
+    }
     try {
       window.localStorage.setItem(scoreKey, toBase64(bytes));
     } catch (err) {
@@ -198,6 +204,55 @@
     showStoreFailed(false);
     return true;
   }
+
+  // Each store reads, merges and writes under a lock that every tab of the
+  // page takes for its stores, so that two tabs storing at once do not
+  // write over each other's names. localStorage promises no order between
+  // a write in one tab and a read in another: the lock is let go a moment
+  // after the write, in which the browser hands the new value to the other
+  // tabs' copies. Without the lock API (pages not served over https or
+  // from localhost, older browsers) the store goes on unlocked.
+  var lockName = 'gulpniks.hiscores';
+  var lockWaitMs = 5000;
+  var lockSettleMs = 50;
+  var lockWarned = false;
+  // A request for the lock: held resolves once it is held, refused (it did
+  // not come in time) or not to be had; release() lets it go and resolves
+  // ended.
+  function requestLock() {
+    var lock = { refused: false };
+    var letGo = null, endIt;
+    lock.ended = new Promise(function (resolve) { endIt = resolve; });
+    lock.release = function () {
+      if (letGo) setTimeout(letGo, lockSettleMs);
+      letGo = null;
+      endIt();
+    };
+    lock.held = new Promise(function (held) {
+      if (!navigator.locks) return held();
+      var abort = new AbortController();
+      var timer = setTimeout(function () { abort.abort(); }, lockWaitMs);
+      navigator.locks.request(lockName, { signal: abort.signal }, function () {
+        clearTimeout(timer);
+        held();
+        return new Promise(function (release) { letGo = release; });
+      }).catch(function (err) {
+        clearTimeout(timer);
+        if (err && err.name === 'AbortError') {
+          lock.refused = true;
+        } else if (!lockWarned) {
+          // A page being closed, or an origin that has no locks.
+          lockWarned = true;
+          console.warn('Gulpniks: the Hall of Fame is stored without a lock (' +
+                       (err && err.name || err) + ')');
+        }
+        held();
+      });
+    });
+    return lock;
+  }
+  var gameLock = null;  // the lock of the game's store in progress
+
   var storeFailedEl = document.getElementById('store-failed');
   function showStoreFailed(on) { storeFailedEl.hidden = !on; }
 
@@ -277,7 +332,15 @@
       var bytes = loadStored();
       return bytes === undefined ? null : bytes;
     },
-    saveScores: saveStored,
+    saveScores: function (bytes) { return saveStored(bytes, gameLock); },
+    lockScores: function () {
+      gameLock = requestLock();
+      return gameLock.held;
+    },
+    unlockScores: function () {
+      gameLock.release();
+      gameLock = null;
+    },
     done: function (status) {
       running = false;
       window.gulpniksDone = true;
@@ -766,15 +829,20 @@
   function downloadScores() {
     focusGame();
     askStore();  // what the game has now, stored or kept as unstored
-    var bytes = unstored || loadStored();
-    if (!bytes) {
-      alert(bytes === null ? 'No Hall of Fame has been saved in this browser yet.'
-                           : 'This browser cannot keep the Hall of Fame.');
-      return;
-    }
+    (gameLock ? gameLock.ended : Promise.resolve()).then(function () {
+      var bytes = unstored || loadStored();
+      if (!bytes) {
+        alert(bytes === null ? 'No Hall of Fame has been saved in this browser yet.'
+                             : 'This browser cannot keep the Hall of Fame.');
+        return;
+      }
+      saveFile(bytes, 'application/octet-stream', 'hiscores.dat');
+    });
+  }
+  function saveFile(data, type, name) {
     var a = document.createElement('a');
-    a.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-    a.download = 'hiscores.dat';
+    a.href = URL.createObjectURL(new Blob([data], { type: type }));
+    a.download = name;
     document.body.appendChild(a);
     a.click();
     a.remove();
@@ -788,13 +856,7 @@
       alert('Nothing has been recorded yet.');
       return;
     }
-    var a = document.createElement('a');
-    a.href = URL.createObjectURL(new Blob([Gulp.recording], { type: 'text/plain' }));
-    a.download = 'gulpniks-recording.txt';
-    document.body.appendChild(a);
-    a.click();
-    a.remove();
-    setTimeout(function () { URL.revokeObjectURL(a.href); }, 10000);
+    saveFile(Gulp.recording, 'text/plain', 'gulpniks-recording.txt');
   });
   var loadFile = document.getElementById('load-file');
   document.getElementById('load').addEventListener('click', function () {
@@ -813,11 +875,16 @@
       var bytes = new Uint8Array(buf).subarray(0, scoreFileSize);
       // The running game saves first; the file's bytes then replace its save.
       askQuit();
-      if (!saveStored(bytes)) {
-        alert('This browser cannot keep the Hall of Fame.');
-        return;
-      }
-      location.reload();
+      var lock = requestLock();
+      lock.held.then(function () {
+        var ok = saveStored(bytes, lock);
+        lock.release();
+        if (!ok) {
+          alert('This browser cannot keep the Hall of Fame.');
+          return;
+        }
+        location.reload();
+      });
     });
   });
 

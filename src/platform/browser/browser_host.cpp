@@ -51,6 +51,16 @@ class pacer {
   int64_t slot_ = -1;
 };
 
+// Holds the lock of the page's stored scores, which the other tabs of the
+// page take for their stores too, while it lives.
+class scores_lock {
+ public:
+  scores_lock() { page_lock_scores(); }
+  ~scores_lock() { page_unlock_scores(); }
+  scores_lock(const scores_lock&) = delete;
+  scores_lock& operator=(const scores_lock&) = delete;
+};
+
 class browser_host : public host {
  public:
   bool open_display() override { return true; }
@@ -84,7 +94,8 @@ class browser_host : public host {
 
   // The scores live in the page's storage: read as a file is (a short one
   // as far as it goes), and saved over what is stored now, which another
-  // tab of the same page may have changed since.
+  // tab of the same page may have changed since, under the lock the tabs
+  // share.
   score_status load_scores(uint8_t* data, size_t cap, size_t* size) override {
     switch (page_load_scores(data, cap, size)) {
       case 0:
@@ -97,6 +108,7 @@ class browser_host : public host {
   }
 
   bool save_scores(size_t cap, score_update update) override {
+    scores_lock lock;
     std::vector<uint8_t> now(cap), out(cap);
     size_t size = 0;
     score_status status = load_scores(now.data(), cap, &size);

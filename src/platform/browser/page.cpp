@@ -43,6 +43,11 @@ EM_JS(int, page_save_scores, (const uint8_t* data, size_t size), {
   return Gulp.saveScores(HEAPU8.slice(data, data + size)) ? 1 : 0;
 });
 
+EM_JS(void, page_lock_scores, (), {
+  Asyncify.handleSleep(function(wake) { Gulp.lockScores().then(function() { wake(); }); });
+});
+EM_JS(void, page_unlock_scores, (), { Gulp.unlockScores(); });
+
 EM_JS(uint8_t*, page_script, (size_t* size), {
   var bytes = Gulp.scriptBytes;
   if (!bytes) return 0;
