@@ -1,4 +1,4 @@
-// The JavaScript side of page.h. The page's own script (web/page.js) defines
+// The JavaScript side of page.h. The page's script (web/js/gulp.js) defines
 // the object Gulp before the program starts.
 #include "platform/browser/page.h"
 

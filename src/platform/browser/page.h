@@ -1,4 +1,4 @@
-// The calls between the browser host and its page (web/page.js): each is a
+// The calls between the browser host and its page (web/js/gulp.js): each is a
 // small piece of JavaScript defined in page.cpp.
 #pragma once
 
