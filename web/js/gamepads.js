@@ -4,7 +4,7 @@
 import { gameKeys, repeatDelayMs, repeatEveryMs } from './keys.js';
 import { onStandStill } from './pause.js';
 import { pushKey } from './queue.js';
-import { Gulp, program, testMode } from './state.js';
+import { Gulp, afterFirstFrame, program, testMode } from './state.js';
 
 // Buttons of the standard mapping.
 const padButtons = { 0: 'space', 1: 'esc', 8: 'esc', 9: 'enter', 12: 'up', 13: 'down', 14: 'left', 15: 'right' };
@@ -99,8 +99,12 @@ function pollPads() {
     padTimer = 0;
   }
 }
-window.addEventListener('gamepadconnected', () => {
-  if (!padTimer) padTimer = setInterval(pollPads, padPollMs);
-  pollPads();
+// Listening for pads starts the browser's gamepad service, which the
+// first frame need not wait for: no pad can play before it anyway.
+afterFirstFrame(() => {
+  window.addEventListener('gamepadconnected', () => {
+    if (!padTimer) padTimer = setInterval(pollPads, padPollMs);
+    pollPads();
+  });
+  window.addEventListener('gamepaddisconnected', pollPads);
 });
-window.addEventListener('gamepaddisconnected', pollPads);

@@ -5,7 +5,7 @@ import { focusGame } from './focus.js';
 import { say, stderrLines } from './messages.js';
 import { startName } from './name.js';
 import { nextKey, wait, yieldNow } from './queue.js';
-import { Gulp, H, W, ctx, params, program, typingField } from './state.js';
+import { Gulp, H, W, ctx, firstFramePainted, params, program, typingField } from './state.js';
 import { loadScores, lockScores, saveScores, toBase64, unlockScores } from './storage.js';
 import { framePresented } from './touch.js';
 
@@ -26,6 +26,7 @@ Object.assign(Gulp, {
       for (let i = 0; i < pixels.length; i += 4) {
         if (pixels[i] | pixels[i + 1] | pixels[i + 2]) {
           Gulp.firstFrameAt = performance.now();
+          firstFramePainted();
           break;
         }
       }

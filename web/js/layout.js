@@ -45,7 +45,9 @@ menuButton.addEventListener('click', () => {
 // A choice from the menu closes it.
 document.getElementById('bar-items').addEventListener('click', closeMenu);
 
+// The observer's first call, in the page's first layout, sizes the
+// picture without a layout forced here.
 if (window.ResizeObserver) new ResizeObserver(fit).observe(screenEl);
+else fit();
 window.addEventListener('resize', fit);
 window.addEventListener('orientationchange', fit);
-fit();

@@ -42,3 +42,29 @@ window.Module = {
     program.running = true;
   },
 };
+
+// The wasm that index.html began to fetch and compile; where that failed
+// (a server that sends .wasm with another type) it is fetched and compiled
+// anew. The one-file page has its wasm inside the program instead.
+const wasmFile = 'gulpniks.wasm';
+function compileAnew() {
+  return fetch(wasmFile, { credentials: 'same-origin' })
+    .then((r) => {
+      if (!r.ok) throw new Error(`${r.status} ${r.statusText}`);
+      return r.arrayBuffer();
+    })
+    .then((bytes) => WebAssembly.compile(bytes));
+}
+if (window.gulpniksWasm) {
+  window.Module.instantiateWasm = (imports, receive) => {
+    window.gulpniksWasm
+      .catch(compileAnew)
+      .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+      .catch((err) => {
+        const text = `The game cannot start: ${wasmFile} (${err.message || err})`;
+        console.error(text);
+        say(text, true);
+      });
+    return {}; // the exports come with receive
+  };
+}

@@ -28,3 +28,15 @@ export const Gulp = (window.Gulp = {
 
 // True from the program's start to its end.
 export const program = { running: false };
+
+// Setup that the first frame need not wait for runs once it is painted.
+const laterSetup = [];
+let framePainted = false;
+export function afterFirstFrame(fn) {
+  if (framePainted) setTimeout(fn);
+  else laterSetup.push(fn);
+}
+export function firstFramePainted() {
+  framePainted = true;
+  setTimeout(() => laterSetup.splice(0).forEach((f) => f()));
+}
