@@ -138,8 +138,11 @@ class sdl_host final : public host {
     std::copy(frame.begin(), frame.end(), last_frame_.begin());
     have_frame_ = true;
     // Quick taps' releases, held back while the last frame was shown, belong
-    // to this one.
+    // to this one. The game has acted on all it was given before it called
+    // present; what comes from here on it has not seen yet, and a release
+    // then waits for the next frame (or key wait), also through a pause.
     release_taps();
+    taps_.looked();
     if (!sdl_up_) return;
     // The first frame goes out at once, as slot 0 of the schedule: there is
     // no frame before it to keep its time for.
@@ -165,7 +168,6 @@ class sdl_host final : public host {
     // Keys that came while the frame went out belong to this frame.
     poll_events();
     if (opts_.focus_pause && focus_.away()) stand_still();
-    taps_.looked();
   }
 
   // A delay delivers no release held back: the screens that pause drop

@@ -300,10 +300,12 @@ TEST(SdlPadHost, QuickTapsReachTheGameWhole) {
   EXPECT_EQ(last_code, 0);
   h->wait_event();
   EXPECT_EQ(last_code, 185);
-  // A held button's release goes at once, inside a pause too.
+  // A held button's release goes at once, inside a pause too, once the game
+  // has run a frame on its press (the frame after the one it came with).
   pad.button(SDL_CONTROLLER_BUTTON_START, true);
   h->present(frame_view(frame));
   EXPECT_EQ(last_code, 28);
+  h->present(frame_view(frame));
   pad.button(SDL_CONTROLLER_BUTTON_START, false);
   h->delay(20);
   EXPECT_EQ(last_code, 156);
