@@ -5,17 +5,8 @@
 
 #include "enemies/skarbit.h"
 #include "game/state.h"
-#include "platform/pc/typematic.h"
 #include "platform/wiring.h"
 #include "shell/shell.h"
-
-namespace {
-
-// A held key repeats as the headless host's does.
-constexpr int64_t repeat_delay = key_repeat_delay_ms * ticks_per_ms;
-constexpr int64_t repeat_every = key_repeat_every_ms * ticks_per_ms;
-
-}  // namespace
 
 void soak_host::append(const std::string& line) {
   script_result r = parse_script(line);
@@ -50,7 +41,7 @@ void soak_host::extend() {
 int64_t soak_host::next_due() {
   extend();
   int64_t t = next < steps.size() ? steps[next].at : script_end;
-  return std::min(t, repeat_at);
+  return std::min(t, repeat.at());
 }
 
 bool soak_host::run_due() {
@@ -58,12 +49,12 @@ bool soak_host::run_due() {
   bool ran = false;
   for (;;) {
     int64_t step_at = next < steps.size() ? steps[next].at : never;
-    if (step_at <= clock && step_at <= repeat_at) {
+    if (step_at <= clock && step_at <= repeat.at()) {
       run(steps[next++]);
       extend();
-    } else if (repeat_at <= clock) {
-      plat_key_event(held_make, true, held_ch);
-      repeat_at += repeat_every;
+    } else if (repeat.due(clock)) {
+      plat_key_event(repeat.key()->make, true, repeat.key()->ch);
+      repeat.made(clock);
     } else {
       break;
     }
@@ -77,13 +68,11 @@ void soak_host::run(const script_step& s) {
   switch (s.kind) {
     case step_kind::key_down:
       plat_key_event(s.code, true, s.ch);
-      held_make = s.code;
-      held_ch = s.ch;
-      repeat_at = s.at + repeat_delay;
+      repeat.start({s.code, s.ch}, s.at);
       break;
     case step_kind::key_up:
       plat_key_event(s.code, false, -1);
-      if (s.code == held_make) repeat_at = never;
+      repeat.released(s.code);
       break;
     case step_kind::raw_code:
       plat_deliver_key(s.code);

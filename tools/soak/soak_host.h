@@ -62,9 +62,7 @@ struct soak_host : null_host {
   };
   std::vector<line_at> lines;  // lines that do something, and when
   int64_t failed_at = 0;
-  uint8_t held_make = 0;
-  int held_ch = -1;
-  int64_t repeat_at = never;
+  script_repeat repeat;  // the key pressed last, while it is held
 
   void extend();
   void append(const std::string& line);

@@ -13,7 +13,6 @@
 
 #include "platform/headless/script.h"
 #include "platform/hosts.h"
-#include "platform/pc/typematic.h"
 #include "platform/pc/video.h"
 #include "platform/png_shot.h"
 #include "platform/whole_write.h"
@@ -21,9 +20,6 @@
 
 namespace {
 
-// A held key repeats as a keyboard's does.
-constexpr int64_t repeat_delay = key_repeat_delay_ms * ticks_per_ms;
-constexpr int64_t repeat_every = key_repeat_every_ms * ticks_per_ms;
 constexpr int64_t never = std::numeric_limits<int64_t>::max();
 
 class headless_host : public host {
@@ -83,10 +79,7 @@ class headless_host : public host {
   size_t shots_end_ = 0;  // one past the last shot step (0 without shots)
   int64_t clock_ = 0;
   std::vector<uint8_t> frame_ = std::vector<uint8_t>(frame_size, 0);
-  // The key that repeats (the one pressed last, while it is held).
-  uint8_t held_make_ = 0;
-  int held_ch_ = -1;
-  int64_t repeat_at_ = never;
+  script_repeat repeat_;    // the key pressed last, while it is held
   int64_t idles_done_ = 0;  // waits the idle step under way has ended so far
   std::vector<std::string> failed_shots_;
   bool state_failed_ = false;  // a state line could not be written: the run stops
@@ -94,7 +87,7 @@ class headless_host : public host {
   // The time of the next step, repeat or end of the script.
   int64_t next_due() const {
     int64_t t = next_ < tl_.steps.size() ? tl_.steps[next_].at : tl_.end;
-    return std::min(t, repeat_at_);
+    return std::min(t, repeat_.at());
   }
 
   // Runs every step and repeat due by now, in order of time (a step before a
@@ -105,7 +98,7 @@ class headless_host : public host {
     for (;;) {
       int64_t step_at = next_ < tl_.steps.size() ? tl_.steps[next_].at : never;
       if (state_failed_) break;
-      if (step_at <= clock_ && step_at <= repeat_at_) {
+      if (step_at <= clock_ && step_at <= repeat_.at()) {
         // An idle for several waits ends this call and stays for the next.
         const script_step& s = tl_.steps[next_];
         if (s.kind == step_kind::idle && ++idles_done_ < s.count) {
@@ -114,9 +107,9 @@ class headless_host : public host {
         }
         idles_done_ = 0;
         run(tl_.steps[next_++]);
-      } else if (repeat_at_ <= clock_) {
-        press(held_make_, held_ch_);
-        repeat_at_ += repeat_every;
+      } else if (repeat_.due(clock_)) {
+        press(repeat_.key()->make, repeat_.key()->ch);
+        repeat_.made(clock_);
       } else {
         break;
       }
@@ -133,13 +126,14 @@ class headless_host : public host {
     switch (s.kind) {
       case step_kind::key_down:
         press(s.code, s.ch);
-        held_make_ = s.code;
-        held_ch_ = s.ch;
-        repeat_at_ = tl_.autorepeat ? s.at + repeat_delay : never;
+        if (tl_.autorepeat)
+          repeat_.start({s.code, s.ch}, s.at);
+        else
+          repeat_.stop();
         break;
       case step_kind::key_up:
         plat_key_event(s.code, false, -1);
-        if (s.code == held_make_) repeat_at_ = never;
+        repeat_.released(s.code);
         break;
       case step_kind::character:
         plat_key_event(0, true, s.ch);
