@@ -6,6 +6,7 @@
 
 #include "enemies/safety.h"
 #include "enemies/skarbit.h"
+#include "game/game_kinds.h"
 #include "game/player.h"
 #include "game/state.h"
 #include "game/status.h"
@@ -18,9 +19,7 @@
 #include "shell/shell.h"
 
 void set_rule_title(uint8_t kind) {
-  static const char* const formats[6] = {nullptr,         "Multiples of %d", "Factors of %d",
-                                         "Prime Numbers", "Equals %d",       "Not Equal to %d"};
-  if (kind >= 1 && kind <= 5) std::snprintf(rule_title, sizeof rule_title, formats[kind], target);
+  if (is_rule(kind)) std::snprintf(rule_title, sizeof rule_title, game_kinds[kind].title, target);
 }
 
 void game_setup() {

@@ -1,15 +1,16 @@
 // The level sequence of rule numbers.
 #include "game/game.h"
+#include "game/game_kinds.h"
 
 int16_t first_target(uint8_t game_type) {
   switch (game_type) {
-    case 1:
+    case game_multiples:
       return 3;
-    case 2:
+    case game_factors:
       return 6;
-    case 3:
+    case game_primes:
       return 5;
-    case 6:
+    case game_challenge:
       return 4;
   }
   return 1;  // Equality, Inequality, and any unknown type
@@ -20,14 +21,14 @@ int16_t first_target(uint8_t game_type) {
 int16_t next_target(int16_t current, int8_t grade, uint8_t game_type) {
   int t = current + 1;
   if (t > grade + 2) t = 3;
-  if (t > 8 && game_type != 2) {
-    if (game_type == 1)
+  if (t > 8 && game_type != game_factors) {
+    if (game_type == game_multiples)
       t = 3;
-    else if (game_type == 3)
+    else if (game_type == game_primes)
       t = 4;
     else
       t = 1;
   }
-  if (game_type == 2) ++t;
+  if (game_type == game_factors) ++t;
   return static_cast<int16_t>(t);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/game_kinds.h"
 #include "gfx/font.h"
 #include "gfx/frame.h"
 #include "halloffame/journal.h"
@@ -13,11 +14,6 @@
 namespace {
 
 constexpr int max_name = 13;
-
-constexpr const char* game_names[7] = {"",         "Multiples",  "Factors",  "Primes",
-                                       "Equality", "Inequality", "Challenge"};
-
-bool valid_game(uint8_t game_type) { return game_type >= 1 && game_type <= 6; }
 
 void store_entry(uint8_t game_type, uint8_t rank, int32_t score, const char* name, int n) {
   char* slot = hs_names[game_type][rank];
@@ -71,7 +67,7 @@ void shadowed(const char* text, int16_t x, int16_t y, uint8_t shadow) {
 }  // namespace
 
 void add_score(int32_t score, uint8_t game_type) {
-  if (!valid_game(game_type)) return;
+  if (!is_game(game_type)) return;
   int rank = score_rank(game_type, score);
   if (rank != 0) {
     open_rank(game_type, rank);
@@ -86,7 +82,7 @@ void add_score(int32_t score, uint8_t game_type) {
 }
 
 void this_better_work(uint8_t game_type, uint8_t rank, int32_t score) {
-  if (!valid_game(game_type) || rank < 1 || rank > 10) return;
+  if (!is_game(game_type) || rank < 1 || rank > 10) return;
   name_entry_keys keys;
 
   rect_fill(4, 65, 316, 128, 1);
@@ -121,12 +117,12 @@ void this_better_work(uint8_t game_type, uint8_t rank, int32_t score) {
 void keep_name_being_typed() { finish_entry(); }
 
 void hall_of_fame(uint8_t game_type) {
-  if (!valid_game(game_type)) game_type = 1;
+  if (!is_game(game_type)) game_type = 1;
   refresh(223);
   rect_fill(6, 34, 120, 174, 1);
   rect_fill(128, 34, 318, 174, 1);
   shadowed("Hall of Fame for", 60, 5, 24);
-  shadowed(game_names[game_type], 196, 5, 24);
+  shadowed(game_kinds[game_type].name, 196, 5, 24);
   char text[16];
   for (int r = 1; r <= 10; ++r) {
     int16_t ty = static_cast<int16_t>(14 * r + 20);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/game_kinds.h"
 #include "halloffame/journal.h"
 #include "platform/platform.h"
 
@@ -91,7 +92,7 @@ void merge_tables(score_status now, const uint8_t* data, size_t size) {
 size_t merged_file(score_status now, const uint8_t* data, size_t size, uint8_t* out) {
   if (!journal_pending() && now == score_status::read) return 0;  // the file stays as it is
   merge_tables(now, data, size);
-  for (int g = 1; g <= 6; ++g)
+  for (int g = 1; g <= game_count; ++g)
     for (int r = 1; r <= 10; ++r) put_record(out + record_size * (10 * (g - 1) + (r - 1)), g, r);
   return score_file_size;
 }
@@ -99,7 +100,7 @@ size_t merged_file(score_status now, const uint8_t* data, size_t size, uint8_t* 
 }  // namespace
 
 void reset_scores() {
-  for (int g = 1; g <= 6; ++g)
+  for (int g = 1; g <= game_count; ++g)
     for (int r = 1; r <= 10; ++r) {
       std::memset(hs_names[g][r], 0, name_size);
       std::strncpy(hs_names[g][r], default_names[r - 1], name_size - 1);

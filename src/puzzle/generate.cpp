@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "game/game_kinds.h"
 #include "game/state.h"
 #include "platform/pc/rng.h"
 #include "puzzle/board.h"
@@ -121,14 +122,14 @@ void inequality(int grade, int t) {
 bool fits(int kind, int grade, int t) {
   if (grade < 1 || t < 1 || t > 127) return false;
   switch (kind) {
-    case 1:
+    case game_multiples:
       return t * grade <= 127;
-    case 2:
-    case 3:
+    case game_factors:
+    case game_primes:
       return true;
-    case 4:
+    case game_equality:
       return std::max(t, grade + 2) + std::max(grade, 2) <= 99;
-    case 5:
+    case game_inequality:
       return std::max(t, 2 * grade) + std::max(grade, 2) <= 99;
   }
   return false;
@@ -136,15 +137,15 @@ bool fits(int kind, int grade, int t) {
 
 void fill_cell(int kind, int grade, int t) {
   switch (kind) {
-    case 1:
+    case game_multiples:
       return multiples(grade, t);
-    case 2:
+    case game_factors:
       return factors(grade, t);
-    case 3:
+    case game_primes:
       return primes(t);
-    case 4:
+    case game_equality:
       return equality(grade, t);
-    case 5:
+    case game_inequality:
       return inequality(grade, t);
   }
 }
@@ -156,7 +157,7 @@ void fill_cell(int kind, int grade, int t) {
 // game passes at grades 7 and 8, are filled by the mended rules above.
 // The arguments are named apart from the globals they are usually given.
 uint8_t generate(int16_t for_grade, int16_t for_target, uint8_t for_game) {
-  uint8_t kind = for_game == 6 ? static_cast<uint8_t>(1 + rnd(5)) : for_game;
+  uint8_t kind = for_game == game_challenge ? static_cast<uint8_t>(1 + rnd(rule_count)) : for_game;
   if (!fits(kind, for_grade, for_target)) kind = 0;
   if (kind != 0)
     for (gx = 0; gx < board_cols; ++gx)

@@ -1,4 +1,5 @@
 // The Hall of Fame menu: pick a game, see its table until Escape.
+#include "game/game_kinds.h"
 #include "gfx/frame.h"
 #include "halloffame/halloffame.h"
 #include "halloffame/scores.h"
@@ -8,14 +9,8 @@
 
 namespace {
 
-const menu_def hof_def = {"Hall of Fame",
-                          99,
-                          red_set[0],
-                          red_set[1],
-                          red_set[2],
-                          "Multiples\n\rFactors\n\rPrimes\n\rEquality\n\rInequality\n\rChallenge",
-                          14,
-                          6};
+const menu_def hof_def = {"Hall of Fame",         99, red_set[0], red_set[1], red_set[2],
+                          game_menu_items.data(), 14, game_count};
 
 }  // namespace
 

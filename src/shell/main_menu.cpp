@@ -1,5 +1,6 @@
 // The main menu and "Choose Your Game".
 #include "game/game.h"
+#include "game/game_kinds.h"
 #include "game/state.h"
 #include "gfx/frame.h"
 #include "input/keyboard.h"
@@ -18,15 +19,8 @@ const menu_def main_def = {
     28,
     5};
 
-const menu_def choose_def = {
-    "Choose Your Game",
-    109,
-    red_set[0],
-    red_set[1],
-    red_set[2],
-    "Multiples\n\rFactors\n\rPrimes\n\rEquality\n\rInequality\n\rChallenge",
-    14,
-    6};
+const menu_def choose_def = {"Choose Your Game",     109, red_set[0], red_set[1], red_set[2],
+                             game_menu_items.data(), 14,  game_count};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "enemies/safety.h"
 #include "enemies/skarbit.h"
+#include "game/game_kinds.h"
 #include "game/state.h"
 #include "gfx/furniture.h"
 #include "halloffame/scores.h"
@@ -40,7 +41,7 @@ std::string text_of(const char* s, size_t max) { return std::string(s, strnlen(s
 
 std::string state_dump() {
   json hs = json::array();
-  for (int g = 1; g <= 6; ++g) {
+  for (int g = 1; g <= game_count; ++g) {
     json table = json::array();
     for (int r = 1; r <= 10; ++r)
       table.push_back({{"name", text_of(hs_names[g][r], name_size)}, {"score", hs_scores[g][r]}});

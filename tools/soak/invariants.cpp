@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "enemies/safety.h"
 #include "enemies/skarbit.h"
+#include "game/game_kinds.h"
 #include "game/state.h"
 #include "halloffame/scores.h"
 #include "puzzle/board.h"
@@ -65,24 +67,18 @@ entry parse_text(const cell& c) {
 
 // The rule the title names (1..5), 0 for none yet, -1 for a title unknown.
 int rule_of_title(long* title_number) {
-  static const struct {
-    const char* prefix;
-    int kind;
-  } titles[] = {{"Multiples of ", 1},
-                {"Factors of ", 2},
-                {"Prime Numbers", 3},
-                {"Equals ", 4},
-                {"Not Equal to ", 5}};
   if (rule_title[0] == '\0') return 0;
-  for (const auto& t : titles) {
-    size_t n = std::strlen(t.prefix);
-    if (std::strncmp(rule_title, t.prefix, n) != 0) continue;
+  for (int kind = 1; kind <= rule_count; ++kind) {
+    std::string_view title = game_kinds[kind].title;
+    size_t number_at = title.find("%d");
+    std::string_view prefix = title.substr(0, number_at);
+    if (std::strncmp(rule_title, prefix.data(), prefix.size()) != 0) continue;
     *title_number = -1;
-    if (t.kind != 3) {
-      const char* p = rule_title + n;
+    if (number_at != std::string_view::npos) {
+      const char* p = rule_title + prefix.size();
       if (!digits(p, title_number) || *p != '\0') return -1;
     }
-    return t.kind;
+    return kind;
   }
   return -1;
 }
@@ -110,14 +106,14 @@ std::string check_cell(const cell& c, int kind, long t) {
   long k = c.key, n = e.value();
   bool plain = e.op == 0;
   switch (kind) {
-    case 1:
+    case game_multiples:
       if (!plain || n < 1) return "not a positive number";
       if (k == t) {
         return n % t == 0 ? "" : "right key on a number that is no multiple";
       }
       if (k != t - 1) return "key is neither target nor target - 1";
       return n % t != 0 ? "" : "wrong key on a multiple";
-    case 2:
+    case game_factors:
       if (!plain || n < 1) return "not a positive number";
       if (k == t) {
         return t % n == 0 ? "" : "right key on a number that does not divide";
@@ -125,16 +121,16 @@ std::string check_cell(const cell& c, int kind, long t) {
       if (k != -1) return "key is neither target nor -1";
       if (n < 2 || n >= t || t % n == 0) return "wrong number that divides or is out of range";
       return "";
-    case 3:
+    case game_primes:
       if (!plain) return "not a plain number";
       if (k == t) return is_prime_shown(n, t) ? "" : "right key on no prime in play";
       if (k != (t == 1 ? -1 : t - 1)) return "key is neither target nor the wrong key";
       return is_composite_shown(n) ? "" : "wrong key on no composite of the list";
-    case 4:
-    case 5:
+    case game_equality:
+    case game_inequality:
       if (plain || e.b < 1) return "not a sum or difference with a second operand of 1 or more";
       if (n < 1) return "expression below 1";
-      if (kind == 4) return k == n ? "" : "key is not the expression's value";
+      if (kind == game_equality) return k == n ? "" : "key is not the expression's value";
       if (n == t) return k == t + 1 ? "" : "expression equal to target without key target + 1";
       return k == t ? "" : "expression unequal to target without key target";
   }
@@ -145,7 +141,7 @@ std::string check_board() {
   long title_number = -1;
   int kind = rule_of_title(&title_number);
   if (kind < 0) return std::string("rule_title \"") + rule_title + "\" names no rule";
-  if (kind != 3 && kind != 0 && title_number != target)
+  if (kind != game_primes && kind != 0 && title_number != target)
     return fmt("rule_title number %ld is not target %ld", title_number, target);
   for (int c = 0; c < board_cols; ++c)
     for (int r = 0; r < board_rows; ++r) {
@@ -191,7 +187,7 @@ std::string check_box(const box_rec& b, int i, int threshold) {
 }
 
 std::string check_tables() {
-  for (int g = 1; g <= 6; ++g)
+  for (int g = 1; g <= game_count; ++g)
     for (int r = 1; r <= 10; ++r) {
       if (strnlen(hs_names[g][r], name_size) == name_size)
         return fmt("hs_names[%ld][%ld] has no terminating zero", g, r);

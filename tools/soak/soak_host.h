@@ -1,6 +1,6 @@
 // The soak's host: the null host (no display, the last frame kept, frames
-// counted) with its key queues replaced by a storm played on the headless
-// host's virtual clock and key timing, so that the storm is a script that
+// counted) with its key queues replaced by a storm played by the headless
+// host's script player, so that the storm is a script that
 // `--headless` replays frame for frame. The headless host cannot serve
 // here: its script is fixed when it starts, while the storm grows a chunk
 // at a time as it is used up, each chunk chosen for the screen the game is
@@ -16,6 +16,7 @@
 
 #include "invariants.h"
 #include "platform/headless/script.h"
+#include "platform/headless/script_player.h"
 #include "storm.h"
 #include "support/null_host.h"
 
@@ -39,36 +40,28 @@ struct soak_host : null_host {
   size_t mirror_cap = 0;
 
   void present(frame_view frame) override;
-  void delay(int ms) override;
-  void wait_event() override;
-  void wait_char() override;
+  void delay(int ms) override { player.delay(ms); }
+  void wait_event() override { player.wait_event(); }
+  void wait_char() override { player.wait_char(); }
 
   // The script that replays the run up to the frame that failed: the steps
   // due by then and a `state` line at that very moment.
   std::string repro() const;
 
  private:
-  static constexpr int64_t never = std::numeric_limits<int64_t>::max();
   storm gen;
   int64_t budget;
-  std::vector<script_step> steps;
-  size_t next = 0;
-  int64_t clock = 0;
-  int64_t script_end = 0;  // virtual time at the end of the script so far
-  bool ended = false;      // the budget is spent: the script ends at script_end
+  bool ended = false;  // the budget is spent: the script ends at player.end
   struct line_at {
     int64_t at;
     size_t end;  // offset in script after the line
   };
   std::vector<line_at> lines;  // lines that do something, and when
   int64_t failed_at = 0;
-  uint8_t held_make = 0;
-  int held_ch = -1;
-  int64_t repeat_at = never;
+  // The storm so far; player.end is the virtual time at its end.
+  script_player player{{[this] { extend(); }, [this] { return ended; }, [](const script_step&) {},
+                        [] { return false; }}};
 
   void extend();
   void append(const std::string& line);
-  int64_t next_due();
-  bool run_due();
-  void run(const script_step& s);
 };

@@ -130,13 +130,10 @@ void pad_keys::hold(pad& p, int bit, pad_key k, clock::time_point now) {
   // buttons do not repeat (a held Enter would choose on, menu after menu),
   // but pressing one ends a direction's repeat, so that its code is not
   // overwritten before the game has seen it.
-  if (is_direction(k)) {
-    repeating_ = k;
-    repeat_at_ = now + repeat_delay;
-  } else {
-    repeating_.reset();
-    repeat_at_ = clock::time_point::max();
-  }
+  if (is_direction(k))
+    repeat_.start(k, now);
+  else
+    repeat_.stop();
 }
 
 void pad_keys::let_go(pad& p, int bit, pad_key k) {
@@ -145,16 +142,12 @@ void pad_keys::let_go(pad& p, int bit, pad_key k) {
   p.held = static_cast<uint16_t>(p.held & ~mask);
   if (--holds_[index_of(k)] != 0) return;
   out_(k, false);
-  if (repeating_ == k) {
-    repeating_.reset();
-    repeat_at_ = clock::time_point::max();
-  }
+  if (repeat_.key() == k) repeat_.stop();
 }
 
 void pad_keys::tick(clock::time_point now) {
-  if (!repeating_ || now < repeat_at_) return;
-  out_(*repeating_, true);
+  if (!repeat_.due(now)) return;
+  out_(*repeat_.key(), true);
   // Repeats missed while the program was busy are not made up.
-  auto late = now - repeat_at_;
-  repeat_at_ += repeat_every * (1 + late / repeat_every);
+  repeat_.made(now);
 }

@@ -63,7 +63,7 @@ class pad_keys {
   // never a burst; the next stays on the repeat's own schedule.
   void tick(clock::time_point now);
   // When the next repeat is due; clock::time_point::max() when none is.
-  clock::time_point next_repeat() const { return repeat_at_; }
+  clock::time_point next_repeat() const { return repeat_.at(); }
 
   static constexpr auto repeat_delay = std::chrono::milliseconds(key_repeat_delay_ms);
   static constexpr auto repeat_every = std::chrono::milliseconds(key_repeat_every_ms);
@@ -85,7 +85,7 @@ class pad_keys {
   std::array<pad, max_pads> pads_{};
   std::array<uint8_t, pad_key_count> holds_{};  // controls holding each key
   bool away_ = false;
-  std::optional<pad_key> repeating_;
-  clock::time_point repeat_at_ = clock::time_point::max();
+  key_repeat<pad_key, clock::time_point, clock::duration> repeat_{repeat_delay, repeat_every,
+                                                                  late_repeats::skip};
   sink out_;
 };

@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pc/typematic.h"
 #include "platform/pc/video.h"
 
 // The largest script read, and the longest line in it: a script is written
@@ -67,6 +68,22 @@ struct script_step {
   std::string file;   // shot
   int64_t count = 1;  // idle: how many waits it ends
   int line = 0;       // the script line it came from
+};
+
+// A held key repeats as a keyboard's does, on the virtual clock: a repeat
+// that falls between two calls into the host is made all the same.
+struct script_held_key {
+  uint8_t make;
+  int ch;  // what it types, as in script_step
+};
+struct script_repeat : key_repeat<script_held_key, int64_t, int64_t> {
+  script_repeat()
+      : key_repeat(key_repeat_delay_ms * ticks_per_ms, key_repeat_every_ms * ticks_per_ms,
+                   late_repeats::catch_up) {}
+  // The key of this make code is let go.
+  void released(uint8_t make) {
+    if (key() && key()->make == make) stop();
+  }
 };
 
 struct script_timeline {
