@@ -1,6 +1,8 @@
 // Forwards the platform interface to the running host and keeps what all
 // hosts share: the key sink, the character queue and the request to close.
+#ifndef _WIN32
 #include <signal.h>
+#endif
 
 #include <csignal>
 #include <ctime>
@@ -9,6 +11,9 @@
 #include "platform/host.h"
 #include "platform/scancodes.h"
 #include "platform/score_file.h"
+#ifdef _WIN32
+#include "platform/windows/console.h"
+#endif
 
 static host* current = nullptr;
 static key_sink sink = nullptr;
@@ -34,6 +39,14 @@ void plat_check_quit() {
 
 static void on_signal(int) { signalled = 1; }
 
+#ifdef _WIN32
+// The C runtime's signals, which the console's Ctrl+C and close reach
+// through its handler; Windows has no SIGPIPE or SIGXFSZ to ignore.
+void plat_install_signal_handlers() {
+  for (int sig : {SIGINT, SIGTERM}) std::signal(sig, on_signal);
+  win_watch_console();
+}
+#else
 void plat_install_signal_handlers() {
   // Without SA_RESTART, so that a blocking call returns (EINTR) and the
   // request to close is seen.
@@ -48,6 +61,7 @@ void plat_install_signal_handlers() {
   sigemptyset(&ignore.sa_mask);
   for (int sig : {SIGPIPE, SIGXFSZ}) sigaction(sig, &ignore, nullptr);
 }
+#endif
 
 bool plat_open_display() {
   if (!current->open_display()) return false;

@@ -1,0 +1,64 @@
+# The Windows program, cross-built with MinGW-w64 (scripts/windows.sh): the
+# game, the headless and the desktop host on SDL2's Windows backend, and the
+# Windows score store, data folder and console in place of the POSIX ones.
+
+# The cross compiler must not see the build machine's /usr/include: it gets
+# a folder holding only links to the header-only libraries used.
+set(GULP_WIN_INCLUDE ${CMAKE_BINARY_DIR}/include)
+file(MAKE_DIRECTORY ${GULP_WIN_INCLUDE})
+foreach(lib nlohmann stb)
+  if(NOT EXISTS ${GULP_WIN_INCLUDE}/${lib})
+    file(CREATE_LINK /usr/include/${lib} ${GULP_WIN_INCLUDE}/${lib} SYMBOLIC)
+  endif()
+endforeach()
+set(STB_INCLUDE_DIR ${GULP_WIN_INCLUDE}/stb)
+
+find_package(SDL2 REQUIRED CONFIG)
+
+# The POSIX score store and data folder, and the desktop host's X11 and
+# device checks, have Windows counterparts in src/platform/windows/.
+set(GULP_POSIX_ONLY
+  "src/platform/(score_file|score_fs|score_plan|score_temps|score_write|whole_write)\\.cpp$"
+  "src/platform/native/data_folder\\.cpp$"
+  "src/platform/desktop/(sdl_xlost|sdl_probe|sdl_gpu)\\.cpp$")
+function(gulp_drop_posix var)
+  set(files ${${var}})
+  foreach(re ${GULP_POSIX_ONLY})
+    list(FILTER files EXCLUDE REGEX "${re}")
+  endforeach()
+  set(${var} ${files} PARENT_SCOPE)
+endfunction()
+
+file(GLOB GULP_CORE_SOURCES CONFIGURE_DEPENDS
+  src/shell/*.cpp src/game/*.cpp src/puzzle/*.cpp src/enemies/*.cpp
+  src/gfx/*.cpp src/input/*.cpp src/halloffame/*.cpp
+  src/platform/*.cpp src/platform/headless/*.cpp src/platform/null/*.cpp
+  src/platform/windows/*.cpp)
+gulp_drop_posix(GULP_CORE_SOURCES)
+add_library(gulp_core STATIC ${GULP_CORE_SOURCES})
+target_include_directories(gulp_core PUBLIC src)
+target_include_directories(gulp_core SYSTEM PUBLIC ${GULP_WIN_INCLUDE} PRIVATE ${STB_INCLUDE_DIR})
+target_compile_options(gulp_core PRIVATE ${GULP_STRICT_WARNINGS})
+# Windows 7's API and up; the wide (UTF-16) calls by default.
+target_compile_definitions(gulp_core PUBLIC GULP_VERSION="${PROJECT_VERSION}"
+  _WIN32_WINNT=0x0601 WIN32_LEAN_AND_MEAN NOMINMAX UNICODE _UNICODE)
+target_link_libraries(gulp_core PUBLIC shell32 ole32)
+
+file(GLOB GULP_SDL_SOURCES CONFIGURE_DEPENDS
+  src/platform/desktop/*.cpp src/platform/windows/desktop/*.cpp)
+gulp_drop_posix(GULP_SDL_SOURCES)
+add_library(gulp_sdl STATIC ${GULP_SDL_SOURCES})
+target_link_libraries(gulp_sdl PUBLIC gulp_core SDL2::SDL2-static)
+target_compile_options(gulp_sdl PRIVATE ${GULP_STRICT_WARNINGS})
+
+# The icon drawn from the creature's sprite, for the program's resources:
+# the drawing tool is a Windows program too, run under Wine.
+add_executable(gulp_icon tools/icon.cpp)
+target_link_libraries(gulp_icon PRIVATE gulp_core)
+target_include_directories(gulp_icon PRIVATE ${STB_INCLUDE_DIR})
+
+file(GLOB GULP_NATIVE_SOURCES CONFIGURE_DEPENDS src/platform/native/*.cpp)
+gulp_drop_posix(GULP_NATIVE_SOURCES)
+add_executable(gulpniks ${GULP_NATIVE_SOURCES})
+target_link_libraries(gulpniks PRIVATE gulp_core gulp_sdl)
+target_compile_options(gulpniks PRIVATE ${GULP_STRICT_WARNINGS})
