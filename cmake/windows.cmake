@@ -62,3 +62,34 @@ gulp_drop_posix(GULP_NATIVE_SOURCES)
 add_executable(gulpniks ${GULP_NATIVE_SOURCES})
 target_link_libraries(gulpniks PRIVATE gulp_core gulp_sdl)
 target_compile_options(gulpniks PRIVATE ${GULP_STRICT_WARNINGS})
+
+# Without the symbols: the zip is what a school downloads.
+target_link_options(gulpniks PRIVATE $<$<CONFIG:Release>:-s>)
+
+if(GULP_TESTS)
+  enable_testing()
+  # Debian's googletest sources, built for Windows with the program.
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  include(GoogleTest)
+  # The tests run under Wine; the game's own tests that need no POSIX
+  # calls (fork, temporary folders, file modes, signals) and no window, and
+  # the Windows ones. The end-to-end tests run the Windows program from the
+  # native build (tests/windows/run.sh).
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_SOURCE_DIR}/tests/windows/wine.sh)
+  file(GLOB GULP_TEST_SOURCES CONFIGURE_DEPENDS tests/*_test.cpp tests/windows/*_test.cpp)
+  list(FILTER GULP_TEST_SOURCES EXCLUDE REGEX
+    "/(e2e|sdl|soak|score_file|score_sharing)(_[a-z_]*)?_test\\.cpp$")
+  list(FILTER GULP_TEST_SOURCES EXCLUDE REGEX "/(game|halloffame|headless_host|scores)_test\\.cpp$")
+  foreach(src ${GULP_TEST_SOURCES})
+    get_filename_component(name ${src} NAME_WE)
+    add_executable(${name} ${src})
+    target_include_directories(${name} PRIVATE tests ${STB_INCLUDE_DIR})
+    target_link_libraries(${name} PRIVATE gulp_core gtest gtest_main)
+    target_compile_definitions(${name} PRIVATE GULP_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+      GULPNIKS_EXE="Z:$<TARGET_FILE:gulpniks>")  # the build machine's / is drive Z: under Wine
+    add_dependencies(${name} gulpniks)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  endforeach()
+endif()
