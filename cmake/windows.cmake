@@ -93,3 +93,9 @@ if(GULP_TESTS)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
   endforeach()
 endif()
+
+# The Windows program under Wine as one command, for the end-to-end tests
+# of the native build (GULP_E2E_BIN) and the scripts of tests/windows/.
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/gulpniks-wine
+  CONTENT "#!/bin/sh\nexec '${CMAKE_CURRENT_SOURCE_DIR}/tests/windows/wine.sh' '$<TARGET_FILE:gulpniks>' \"$@\"\n"
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
