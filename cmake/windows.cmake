@@ -99,3 +99,36 @@ endif()
 file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/gulpniks-wine
   CONTENT "#!/bin/sh\nexec '${CMAKE_CURRENT_SOURCE_DIR}/tests/windows/wine.sh' '$<TARGET_FILE:gulpniks>' \"$@\"\n"
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# The icon, version information and manifest, linked into the program.
+set(GULP_ICO ${CMAKE_BINARY_DIR}/gulpniks.ico)
+add_custom_command(OUTPUT ${GULP_ICO}
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/windows/wine.sh $<TARGET_FILE:gulp_icon>
+          ico ${GULP_ICO} 16 24 32 48 64 128 256
+  DEPENDS gulp_icon VERBATIM)
+set(GULP_VERSION_QUAD ${PROJECT_VERSION}.0)
+string(REPLACE "." "," GULP_VERSION_COMMAS ${GULP_VERSION_QUAD})
+set(GULP_MANIFEST ${CMAKE_BINARY_DIR}/gulpniks.manifest)
+configure_file(packaging/windows/gulpniks.manifest ${GULP_MANIFEST} @ONLY)
+configure_file(packaging/windows/gulpniks.rc.in ${CMAKE_BINARY_DIR}/gulpniks.rc @ONLY)
+target_sources(gulpniks PRIVATE ${CMAKE_BINARY_DIR}/gulpniks.rc)
+set_source_files_properties(${CMAKE_BINARY_DIR}/gulpniks.rc PROPERTIES
+  OBJECT_DEPENDS "${GULP_ICO};${GULP_MANIFEST}")
+
+# The zip a school downloads: the program, a README for teachers and the
+# licence, with Windows' line ends.
+set(GULP_ZIP_NAME gulpniks-${PROJECT_VERSION}-windows-x64)
+set(GULP_ZIP_DIR ${CMAKE_BINARY_DIR}/${GULP_ZIP_NAME})
+configure_file(packaging/windows/README.txt ${GULP_ZIP_DIR}/README.txt @ONLY NEWLINE_STYLE WIN32)
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
+  configure_file(LICENSE ${GULP_ZIP_DIR}/LICENSE.txt COPYONLY)
+  file(READ ${GULP_ZIP_DIR}/LICENSE.txt gulp_license)
+  file(CONFIGURE OUTPUT ${GULP_ZIP_DIR}/LICENSE.txt CONTENT "${gulp_license}" NEWLINE_STYLE WIN32)
+else()
+  message(STATUS "No LICENSE at the top of the sources: the zip goes without one")
+endif()
+add_custom_target(gulp_zip ALL
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:gulpniks> ${GULP_ZIP_DIR}/gulpniks.exe
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${GULP_ZIP_NAME}.zip
+  COMMAND ${CMAKE_COMMAND} -E tar cf ${GULP_ZIP_NAME}.zip --format=zip ${GULP_ZIP_NAME}
+  DEPENDS gulpniks WORKING_DIRECTORY ${CMAKE_BINARY_DIR} VERBATIM)

@@ -85,7 +85,7 @@ cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TY
   -DSDL2_DIR="$sdl_dir/prefix/lib/cmake/SDL2" -DGULP_WERROR=ON -DGULP_TESTS="$([ "$mode" = test ] && echo ON || echo OFF)" \
   >/dev/null
 cmake --build build/windows -j "${GULP_JOBS:-$(nproc)}"
-#cmake --build build/windows --target gulp_zip
+echo "Made build/windows/$(cd build/windows && ls gulpniks-*-windows-x64.zip)"
 
 [ "$mode" = test ] || exit 0
 exec tests/windows/run.sh
