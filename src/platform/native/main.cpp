@@ -264,6 +264,7 @@ int main(int argc, char** argv) {
   plat_install_signal_handlers();
 
 #ifdef _WIN32
+  if (!opts.headless) win_hide_own_console();
   // A game in the window started from the desktop keeps its scores beside
   // the program, or in the data folder where that folder takes no file.
   if (!opts.headless && !scores_given && !data_folder) {

@@ -39,3 +39,9 @@ void win_prepare_standard_files() {
 }
 
 void win_watch_console() { SetConsoleCtrlHandler(on_console_event, TRUE); }
+
+void win_hide_own_console() {
+  DWORD processes[2];
+  HWND console = GetConsoleWindow();
+  if (console != nullptr && GetConsoleProcessList(processes, 2) == 1) ShowWindow(console, SW_HIDE);
+}

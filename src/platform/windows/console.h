@@ -7,3 +7,7 @@
 void win_prepare_standard_files();
 // After the request-to-close handler (the C runtime's SIGINT) is installed.
 void win_watch_console();
+// Hides the console when Windows made it for this program alone (started
+// from Explorer or a shortcut): the game is its window. A console that a
+// command prompt shares stays as it is.
+void win_hide_own_console();
