@@ -15,7 +15,10 @@ sudo=""
 
 # --- what the build needs --------------------------------------------------
 packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 dpkg-dev cmake make
-          googletest libstb-dev nlohmann-json3-dev xvfb xdotool xauth)
+          googletest libstb-dev nlohmann-json3-dev)
+# The tests also build the native program and its end-to-end tests.
+[ "$mode" = test ] &&
+  packages+=(build-essential libsdl2-dev libx11-dev libgtest-dev xvfb xdotool xauth)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -34,11 +34,13 @@ done
 
 section "parity with the native program"
 native=build/windows-e2e/gulpniks
-ten=$(mktemp)
-trap 'rm -f "$ten"' EXIT
+# The ten-minute game with a state and a shot every 350 lines, as the
+# native long-game test plays it.
+scripts=$(mktemp -d)
+trap 'rm -rf "$scripts"' EXIT
 awk '{ print } NR % 350 == 0 { k++; print "state"; print "shot checkpoint-" k ".png" }' \
-  bench/ten_minutes.txt >"$ten"
-tests/windows/parity.sh "$native" "$win/gulpniks-wine" "$ten" 3
+  bench/ten_minutes.txt >"$scripts/ten_minutes.txt"
+tests/windows/parity.sh "$native" "$win/gulpniks-wine" "$scripts/ten_minutes.txt" 3
 tests/windows/parity.sh "$native" "$win/gulpniks-wine" tests/web/parity.txt 3
 
 section "the window under Wine and Xvfb"
