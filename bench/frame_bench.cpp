@@ -12,7 +12,7 @@
 #include "gfx/font.h"
 #include "gfx/frame.h"
 #include "gfx/furniture.h"
-#include "platform/rng.h"
+#include "platform/pc/rng.h"
 #include "puzzle/board.h"
 
 namespace {

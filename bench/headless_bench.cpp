@@ -1,5 +1,6 @@
 // Frames per second of the headless host: the program itself plays the
-// ten-minute game of bench/ten_minutes.txt in a fresh temporary folder.
+// ten-minute game of tests/data/ten_minutes/ten_minutes.txt in a fresh
+// temporary folder.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -14,7 +15,8 @@ namespace {
 // Runs the script once; the frames it presented, or -1 if the run failed.
 long play(const std::string& dir) {
   std::string cmd = "cd '" + dir + "' && '" GULPNIKS_BIN "' --headless --seed 3 --script '" +
-                    GULP_SOURCE_DIR "/bench/ten_minutes.txt' --scores hiscores.dat";
+                    GULP_SOURCE_DIR
+                    "/tests/data/ten_minutes/ten_minutes.txt' --scores hiscores.dat";
   std::FILE* out = popen(cmd.c_str(), "r");
   if (out == nullptr) return -1;
   std::string last;

@@ -7,7 +7,7 @@
 
 #include "platform/desktop/sdl_scaler.h"
 #include "platform/desktop/sdl_video.h"
-#include "platform/palette.h"
+#include "platform/pc/palette.h"
 
 namespace {
 
@@ -19,8 +19,7 @@ void BM_ScaleFrame(benchmark::State& st, scaling_mode mode) {
   std::vector<uint8_t> frame(320 * 200);
   for (size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<uint8_t>(i * 37 / 3);
   std::vector<uint32_t> colours(256);
-  for (int c = 0; c < 256; ++c)
-    colours[c] = 0xff000000u | vga_palette[c].r << 16 | vga_palette[c].g << 8 | vga_palette[c].b;
+  for (int c = 0; c < 256; ++c) colours[c] = 0xff000000u | vga_xrgb[c];
 
   frame_layout l = layout_for(mode, window_w, window_h);
   sdl_scaler scaler;

@@ -1,5 +1,8 @@
 # The web page's program, built with Emscripten (emcmake): the game, the
 # headless host (for the page's test mode) and the browser host, without SDL.
+# Two links of the same objects: gulpniks.js with gulpniks.wasm beside it,
+# for a web server, and gulpniks-single.js with the wasm inside, for a page
+# opened from a folder (file://), where browsers fetch no .wasm.
 
 # em++ must not see /usr/include (glibc's headers break the build): it gets a
 # folder holding only links to the header-only libraries used.
@@ -14,24 +17,32 @@ endforeach()
 file(GLOB GULP_WEB_SOURCES CONFIGURE_DEPENDS
   src/shell/*.cpp src/game/*.cpp src/puzzle/*.cpp src/enemies/*.cpp
   src/gfx/*.cpp src/input/*.cpp src/halloffame/*.cpp
-  src/platform/*.cpp src/platform/headless/*.cpp src/platform/browser/*.cpp)
+  src/platform/*.cpp src/platform/pc/*.cpp src/platform/headless/*.cpp src/platform/browser/*.cpp)
+
+# -O2 (-Os and -Oz make the program no smaller once compressed).
+set(GULP_WEB_OPT -O2)
 
 # Exceptions (the close request is thrown) work together with Asyncify as
 # JavaScript exceptions.
-add_compile_options(-fexceptions)
-add_executable(gulpniks ${GULP_WEB_SOURCES})
-target_include_directories(gulpniks PRIVATE src)
-target_include_directories(gulpniks SYSTEM PRIVATE ${GULP_WEB_INCLUDE} ${GULP_WEB_INCLUDE}/stb)
-target_compile_options(gulpniks PRIVATE ${GULP_STRICT_WARNINGS})
-target_compile_definitions(gulpniks PRIVATE GULP_VERSION="${PROJECT_VERSION}")
-target_link_options(gulpniks PRIVATE
+add_library(gulp_web OBJECT ${GULP_WEB_SOURCES})
+target_compile_options(gulp_web PRIVATE -fexceptions ${GULP_WEB_OPT} ${GULP_STRICT_WARNINGS})
+target_include_directories(gulp_web PRIVATE src)
+target_include_directories(gulp_web SYSTEM PRIVATE ${GULP_WEB_INCLUDE} ${GULP_WEB_INCLUDE}/stb)
+target_compile_definitions(gulp_web PRIVATE GULP_VERSION="${PROJECT_VERSION}")
+
+set(GULP_WEB_LINK
   -fexceptions
+  ${GULP_WEB_OPT}
   -sASYNCIFY
   "-sASYNCIFY_IMPORTS=['page_wait','page_yield']"
   -sENVIRONMENT=web
+  # The smaller allocator: the program allocates little, and rarely.
+  -sMALLOC=emmalloc
   -sALLOW_MEMORY_GROWTH=1
   -sEXIT_RUNTIME=0
-  # The wasm inside the script, so that the page also plays opened from a
-  # folder (file://), where browsers fetch no .wasm.
-  -sSINGLE_FILE=1
   ${GULP_WEB_LINK_OPTIONS})
+
+add_executable(gulpniks $<TARGET_OBJECTS:gulp_web>)
+target_link_options(gulpniks PRIVATE ${GULP_WEB_LINK})
+add_executable(gulpniks-single $<TARGET_OBJECTS:gulp_web>)
+target_link_options(gulpniks-single PRIVATE ${GULP_WEB_LINK} -sSINGLE_FILE=1)

@@ -15,12 +15,13 @@ set(STB_INCLUDE_DIR ${GULP_WIN_INCLUDE}/stb)
 
 find_package(SDL2 REQUIRED CONFIG)
 
-# The POSIX score store and data folder, and the desktop host's X11 and
-# device checks, have Windows counterparts in src/platform/windows/.
+# write_whole and the data folder of POSIX, and the desktop host's X11 and
+# device checks, have Windows counterparts in src/platform/windows/; the
+# score store is win_store/, in place of file_store/.
 set(GULP_POSIX_ONLY
-  "src/platform/(score_file|score_fs|score_plan|score_temps|score_write|whole_write)\\.cpp$"
+  "src/platform/whole_write\\.cpp$"
   "src/platform/native/data_folder\\.cpp$"
-  "src/platform/desktop/(sdl_xlost|sdl_probe|sdl_gpu)\\.cpp$")
+  "src/platform/desktop/(x11_lost|sdl_probe|sdl_gpu)\\.cpp$")
 function(gulp_drop_posix var)
   set(files ${${var}})
   foreach(re ${GULP_POSIX_ONLY})
@@ -32,8 +33,8 @@ endfunction()
 file(GLOB GULP_CORE_SOURCES CONFIGURE_DEPENDS
   src/shell/*.cpp src/game/*.cpp src/puzzle/*.cpp src/enemies/*.cpp
   src/gfx/*.cpp src/input/*.cpp src/halloffame/*.cpp
-  src/platform/*.cpp src/platform/headless/*.cpp src/platform/null/*.cpp
-  src/platform/windows/*.cpp)
+  src/platform/*.cpp src/platform/pc/*.cpp src/platform/headless/*.cpp
+  src/platform/windows/*.cpp src/platform/win_store/*.cpp)
 gulp_drop_posix(GULP_CORE_SOURCES)
 add_library(gulp_core STATIC ${GULP_CORE_SOURCES})
 target_include_directories(gulp_core PUBLIC src)
@@ -68,30 +69,11 @@ target_link_options(gulpniks PRIVATE $<$<CONFIG:Release>:-s>)
 
 if(GULP_TESTS)
   enable_testing()
-  # Debian's googletest sources, built for Windows with the program.
-  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  include(GoogleTest)
-  # The tests run under Wine; the game's own tests that need no POSIX
-  # calls (fork, temporary folders, file modes, signals) and no window, and
-  # the Windows ones. The end-to-end tests run the Windows program from the
-  # native build (tests/windows/run.sh).
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_SOURCE_DIR}/tests/windows/wine.sh)
-  file(GLOB GULP_TEST_SOURCES CONFIGURE_DEPENDS tests/*_test.cpp tests/windows/*_test.cpp)
-  list(FILTER GULP_TEST_SOURCES EXCLUDE REGEX
-    "/(e2e|sdl|soak|score_file|score_sharing)(_[a-z_]*)?_test\\.cpp$")
-  list(FILTER GULP_TEST_SOURCES EXCLUDE REGEX "/(game|halloffame|headless_host|scores)_test\\.cpp$")
-  foreach(src ${GULP_TEST_SOURCES})
-    get_filename_component(name ${src} NAME_WE)
-    add_executable(${name} ${src})
-    target_include_directories(${name} PRIVATE tests ${STB_INCLUDE_DIR})
-    target_link_libraries(${name} PRIVATE gulp_core gtest gtest_main)
-    target_compile_definitions(${name} PRIVATE GULP_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
-      GULPNIKS_EXE="Z:$<TARGET_FILE:gulpniks>")  # the build machine's / is drive Z: under Wine
-    add_dependencies(${name} gulpniks)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
-  endforeach()
+  # The null host of the unit tests.
+  add_library(gulp_null_host STATIC tests/support/null_host.cpp)
+  target_include_directories(gulp_null_host PUBLIC tests)
+  target_link_libraries(gulp_null_host PUBLIC gulp_core)
+  add_subdirectory(tests)
 endif()
 
 # The Windows program under Wine as one command, for the end-to-end tests

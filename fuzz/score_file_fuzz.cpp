@@ -15,9 +15,10 @@
 #include "halloffame/halloffame.h"
 #include "halloffame/journal.h"
 #include "halloffame/scores.h"
-#include "platform/null/null_host.h"
-#include "platform/score_io.h"
+#include "platform/file_store/score_file.h"
+#include "platform/file_store/score_io.h"
 #include "shell/state_dump.h"
+#include "support/null_host.h"
 
 namespace {
 

@@ -11,17 +11,18 @@ case "${1:-test}" in
   play) packages=(build-essential cmake libsdl2-dev libx11-dev libstb-dev nlohmann-json3-dev) ;;
   package)
     packages=(build-essential cmake libsdl2-dev libx11-dev libstb-dev nlohmann-json3-dev
-              dpkg-dev file desktop-file-utils man-db groff-base) ;;
-  web) packages=(cmake make emscripten libstb-dev nlohmann-json3-dev python3) ;;
+              dpkg-dev file desktop-file-utils man-db groff-base lintian appstream) ;;
+  web) packages=(cmake make emscripten libstb-dev nlohmann-json3-dev python3 brotli) ;;
   web-test)
     packages=(build-essential cmake libsdl2-dev libx11-dev libstb-dev nlohmann-json3-dev emscripten
-              python3 chromium ca-certificates)
+              python3 brotli chromium ca-certificates)
     # Node.js 18 or later with npm (Debian 12's is 18), which fetches over
     # https; Debian's only where there is none, so that another one stays.
     command -v npm >/dev/null || packages+=(nodejs npm) ;;
   *) packages=(build-essential cmake libsdl2-dev libx11-dev libstb-dev nlohmann-json3-dev
                libgtest-dev libbenchmark-dev xvfb xdotool xauth clang-format clang-tidy
-               dpkg-dev file desktop-file-utils man-db groff-base openbox clang-14 libclang-rt-14-dev) ;;
+               dpkg-dev file desktop-file-utils man-db groff-base lintian appstream openbox clang-14
+               libclang-rt-14-dev) ;;
 esac
 
 missing=()

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds the web page into build/web/ (index.html and all it loads), after
-# installing what is missing; `web.sh serve [PORT]` then serves that folder
-# on http://127.0.0.1:8000/ (or PORT). Quiet when the build works, the whole
-# log when it fails.
+# Builds the web page, after installing what is missing: build/web/ for a web
+# server (index.html and all it loads, the program's wasm apart, each text
+# file also gzip- and brotli-compressed beside it for servers that send
+# those), and build/web-single/gulpniks.html, the whole page in one file that
+# plays opened from a disk or memory stick. `web.sh serve [PORT]` then
+# serves build/web on http://127.0.0.1:8000/ (or PORT). Quiet when the build
+# works, the whole log when it fails.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 "$repo/scripts/deps.sh" web
@@ -11,10 +14,13 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
 obj=$repo/build/web-obj
 out=$repo/build/web
+single=$repo/build/web-single
 log=$obj/build.log
+jobs=$(nproc)
+[ "$jobs" -gt 8 ] && jobs=8
 mkdir -p "$obj"
 if ! { emcmake cmake -S "$repo" -B "$obj" -DCMAKE_BUILD_TYPE=Release &&
-       cmake --build "$obj" -j "$(nproc)"; } >"$log" 2>&1; then
+       cmake --build "$obj" -j "$jobs"; } >"$log" 2>&1; then
   cat "$log" >&2
   echo "web.sh: the build failed (log: $log)" >&2
   exit 1
@@ -23,7 +29,10 @@ fi
 rm -rf "$out.new"
 mkdir -p "$out.new"
 cp "$repo"/web/* "$out.new/"
-cp "$obj/gulpniks.js" "$out.new/"  # the wasm is inside it
+cp "$obj/gulpniks.js" "$obj/gulpniks.wasm" "$out.new/"
+rm -rf "$single.new"
+mkdir -p "$single.new"
+python3 "$repo/scripts/web_single.py" "$out.new" "$obj/gulpniks-single.js" "$single.new/gulpniks.html"
 # The service worker keeps every file of the page; its version is their
 # hash, so that each new build replaces the old copy.
 cd "$out.new"
@@ -31,9 +40,14 @@ names=$(ls | grep -v '^sw\.js$' | sort)
 version=$(cat $names | sha256sum | cut -c1-16)
 list=$(printf '"./", ' ; for n in $names; do printf '"%s", ' "$n"; done)
 sed -i "s|@VERSION@|$version|; s|\[@FILES@\]|[${list%, }]|" sw.js
+for f in *.html *.js *.css *.webmanifest *.wasm; do
+  gzip -9 -n -k "$f"
+  brotli -q 11 -k "$f"
+done
 cd "$repo"
-rm -rf "$out"
+rm -rf "$out" "$single"
 mv "$out.new" "$out"
+mv "$single.new" "$single"
 
 if [ "${1:-}" = serve ]; then
   port=${2:-8000}

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "gfx/sprite.h"
-#include "platform/palette.h"
+#include "platform/pc/palette.h"
 #include "stb_image_write.h"
 
 namespace {

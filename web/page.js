@@ -16,7 +16,9 @@
   var playAgain = document.getElementById('play-again');
 
   // KeyboardEvent.code to the set-1 make code a PC keyboard sends, as the
-  // desktop host maps its keys.
+  // desktop host maps its keys. tests/pc_keys_test.cpp holds the lines
+  // between the two markers to the program's own table (src/platform/pc/keys.h).
+  // pc-key-table begin
   var makeCodes = {
     Escape: 1, Digit1: 2, Digit2: 3, Digit3: 4, Digit4: 5, Digit5: 6, Digit6: 7, Digit7: 8,
     Digit8: 9, Digit9: 10, Digit0: 11, Minus: 12, Equal: 13, Backspace: 14,
@@ -36,6 +38,7 @@
     PageDown: 81, Numpad0: 82, Insert: 82, NumpadDecimal: 83, Delete: 83,
     IntlBackslash: 86, MetaLeft: 91, MetaRight: 92, ContextMenu: 93
   };
+  // pc-key-table end
   var modifierCodes = {
     ShiftLeft: 1, ShiftRight: 1, ControlLeft: 1, ControlRight: 1, AltLeft: 1, AltRight: 1,
     MetaLeft: 1, MetaRight: 1, CapsLock: 1, NumLock: 1, ScrollLock: 1
@@ -99,21 +102,24 @@
     pendingWake = null;
     if (w) w();
   }
-  // Timers come late, by 4 ms once they are nested (each wait is started
-  // from the last one's callback): the timer ends a little early, and the
-  // last moments pass in messages, which are not held back.
-  var timerMarginMs = 2;
+  // A timer counts whole milliseconds and may end up to one early; a timer
+  // of less than 4 ms comes 4 ms late once timers are nested (each wait is
+  // started from the last one's callback). So the timer runs to the whole
+  // millisecond after the deadline, and what a timer leaves of the last
+  // millisecond passes in messages, which are not held back. Ending the wait
+  // earlier and passing more of it in messages costs the main thread a
+  // busy wait and shows nothing sooner.
   var armChannel = new MessageChannel();
   var armUntil = 0;
   armChannel.port1.onmessage = function () { if (pendingWake) arm(armUntil); };
   function arm(untilMs) {
     var left = untilMs - performance.now();
     if (left <= 0) return wake();
-    if (left > timerMarginMs + 1) {
+    if (left >= 1) {
       wakeTimer = setTimeout(function () {
         wakeTimer = 0;
         arm(untilMs);
-      }, left - timerMarginMs);
+      }, Math.ceil(left));
     } else {
       armUntil = untilMs;
       armChannel.port2.postMessage(0);

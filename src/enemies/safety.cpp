@@ -7,7 +7,7 @@
 
 #include "gfx/pitch.h"
 #include "gfx/sprite.h"
-#include "platform/rng.h"
+#include "platform/pc/rng.h"
 
 box_rec box1, box2;
 

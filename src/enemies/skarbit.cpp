@@ -6,7 +6,7 @@
 #include "game/state.h"
 #include "gfx/pitch.h"
 #include "gfx/sprite.h"
-#include "platform/rng.h"
+#include "platform/pc/rng.h"
 
 skarbit_rec skarbit1, skarbit2, skarbit3;
 skarbit_rec* skarbit = &skarbit1;

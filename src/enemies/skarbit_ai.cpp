@@ -6,7 +6,7 @@
 #include "enemies/skarbit.h"
 #include "game/state.h"
 #include "gfx/font.h"
-#include "platform/rng.h"
+#include "platform/pc/rng.h"
 
 namespace {
 

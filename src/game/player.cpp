@@ -6,7 +6,7 @@
 #include "gfx/pitch.h"
 #include "gfx/sprite.h"
 #include "halloffame/halloffame.h"
-#include "platform/scancodes.h"
+#include "platform/pc/scancodes.h"
 #include "puzzle/board.h"
 #include "shell/shell.h"
 

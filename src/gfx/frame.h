@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/frame_size.h"
+#include "platform/pc/video.h"
 
 extern uint8_t* buffer;
 

@@ -48,6 +48,20 @@ void finish_entry() {
   store_entry(typing.game_type, typing.rank, typing.score, typing.name, typing.n);
 }
 
+// Name entry reads characters: the key handler steps aside while the object
+// lives, and comes back after the entry has ended (its name stored), however
+// it ends, the program closing included.
+class name_entry_keys {
+ public:
+  name_entry_keys() { remove_keys(); }
+  ~name_entry_keys() {
+    finish_entry();
+    install_keys();
+  }
+  name_entry_keys(const name_entry_keys&) = delete;
+  name_entry_keys& operator=(const name_entry_keys&) = delete;
+};
+
 // Draws text with a shadow one pixel to the right and below.
 void shadowed(const char* text, int16_t x, int16_t y, uint8_t shadow) {
   gprintf(text, x + 1, y + 1, shadow);
@@ -73,7 +87,7 @@ void add_score(int32_t score, uint8_t game_type) {
 
 void this_better_work(uint8_t game_type, uint8_t rank, int32_t score) {
   if (!valid_game(game_type) || rank < 1 || rank > 10) return;
-  remove_keys();
+  name_entry_keys keys;
 
   rect_fill(4, 65, 316, 128, 1);
   rect(4, 65, 316, 128, 9);
@@ -85,32 +99,23 @@ void this_better_work(uint8_t game_type, uint8_t rank, int32_t score) {
   typing = entry_under_way{true, game_type, rank, score, {}, 0};
   char* name = typing.name;
   int& n = typing.n;
-  try {
-    plat_delay(300);
-    for (;;) {
-      redraw();
-      int c = plat_getch();
-      if (c < 0 || c == 27 || c == 13) break;  // closing the program ends the entry too
-      if (c == 8) {
-        if (n == 0) n = 1;
-        rect_fill(static_cast<int16_t>(102 + 8 * n), 111, 220, 123, 1);
-        --n;
-      } else if (c == 0) {
-        if (plat_getch() < 0) break;  // the extended key's code is dropped
-      } else if (c >= 32 && c <= 122 && n < max_name) {
-        name[n++] = static_cast<char>(c);
-        gchar(static_cast<uint8_t>(c));
-        gchardraw(static_cast<int16_t>(102 + 8 * n), 111, 15);
-      }
+  plat_delay(300);
+  for (;;) {
+    redraw();
+    int c = plat_getch();
+    if (c < 0 || c == 27 || c == 13) break;  // closing the program ends the entry too
+    if (c == 8) {
+      if (n == 0) n = 1;
+      rect_fill(static_cast<int16_t>(102 + 8 * n), 111, 220, 123, 1);
+      --n;
+    } else if (c == 0) {
+      if (plat_getch() < 0) break;  // the extended key's code is dropped
+    } else if (c >= 32 && c <= 122 && n < max_name) {
+      name[n++] = static_cast<char>(c);
+      gchar(static_cast<uint8_t>(c));
+      gchardraw(static_cast<int16_t>(102 + 8 * n), 111, 15);
     }
-  } catch (const plat_quit&) {
-    // The program is closing: keep what was typed, then let it close.
-    finish_entry();
-    install_keys();
-    throw;
   }
-  finish_entry();
-  install_keys();
 }
 
 void keep_name_being_typed() { finish_entry(); }

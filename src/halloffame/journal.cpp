@@ -3,8 +3,6 @@
 
 #include <cstring>
 
-#include "halloffame/scores.h"
-
 namespace {
 
 constexpr int journal_size = 64;
@@ -12,14 +10,12 @@ constexpr int journal_size = 64;
 // of the table whatever the file held, so the journal forgets it.
 constexpr int table_ranks = 10;
 
-struct change {
-  int game;
-  char name[name_size];
-  int32_t score;
+struct kept_change {
+  journal_change change;
   int covered;  // later entries of the game at or above this one
 };
 
-change entries[journal_size];
+kept_change entries[journal_size];
 int count = 0;
 bool erased = false;  // the entries follow an erase
 bool complete = true;
@@ -41,34 +37,28 @@ void journal_erase() {
 void journal_entry(int game, const char* name, int32_t score) {
   int kept = 0;
   for (int i = 0; i < count; ++i) {
-    change& c = entries[i];
-    if (c.game == game && c.score <= score) ++c.covered;
-    if (c.covered < table_ranks) entries[kept++] = c;
+    kept_change& k = entries[i];
+    if (k.change.game == game && k.change.score <= score) ++k.covered;
+    if (k.covered < table_ranks) entries[kept++] = k;
   }
   count = kept;
   if (count == journal_size) {
     complete = false;
     return;
   }
-  change& c = entries[count++];
-  c.game = game;
-  std::memcpy(c.name, name, name_size);
-  c.score = score;
-  c.covered = 0;
+  kept_change& k = entries[count++];
+  k.change.game = game;
+  std::memcpy(k.change.name, name, name_size);
+  k.change.score = score;
+  k.covered = 0;
 }
 
 bool journal_pending() { return count > 0 || erased || !complete; }
 
 bool journal_complete() { return complete; }
 
-void journal_replay() {
-  if (erased) reset_scores();
-  for (int i = 0; i < count; ++i) {
-    const change& c = entries[i];
-    int rank = score_rank(c.game, c.score);
-    if (rank == 0) continue;
-    open_rank(c.game, rank);
-    std::memcpy(hs_names[c.game][rank], c.name, name_size);
-    hs_scores[c.game][rank] = c.score;
-  }
-}
+bool journal_erased() { return erased; }
+
+int journal_count() { return count; }
+
+const journal_change& journal_at(int i) { return entries[i].change; }

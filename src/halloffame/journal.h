@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "halloffame/score_record.h"
+
 void journal_clear();
 // A new entry of game: its name as stored (name_size bytes) and its score.
 void journal_entry(int game, const char* name, int32_t score);
@@ -15,7 +17,13 @@ bool journal_pending();
 // False once the run made more entries than the journal keeps: the tables
 // as this run has them are then the only record of its changes.
 bool journal_complete();
-// Applies the changes to hs_names and hs_scores: an erase as reset_scores,
-// an entry where add_score would rank it (dropped when it no longer makes
-// the ten).
-void journal_replay();
+
+// The changes, in order: an erase (journal_erased), then the entries.
+struct journal_change {
+  int game;
+  char name[name_size];
+  int32_t score;
+};
+bool journal_erased();
+int journal_count();
+const journal_change& journal_at(int i);

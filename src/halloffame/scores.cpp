@@ -59,6 +59,21 @@ void get_records(const uint8_t* data, size_t got) {
                1 + static_cast<int>(i) / 10, 1 + static_cast<int>(i) % 10);
 }
 
+// Applies the journal's changes to the tables: an erase as reset_scores, an
+// entry where add_score would rank it (dropped when it no longer makes the
+// ten).
+void replay_journal() {
+  if (journal_erased()) reset_scores();
+  for (int i = 0; i < journal_count(); ++i) {
+    const journal_change& c = journal_at(i);
+    int rank = score_rank(c.game, c.score);
+    if (rank == 0) continue;
+    open_rank(c.game, rank);
+    std::memcpy(hs_names[c.game][rank], c.name, name_size);
+    hs_scores[c.game][rank] = c.score;
+  }
+}
+
 // The bytes to save: the file as it is now, read as at start, with this
 // run's changes applied.
 size_t merged_file(score_status now, const uint8_t* data, size_t size, uint8_t* out) {
@@ -70,7 +85,7 @@ size_t merged_file(score_status now, const uint8_t* data, size_t size, uint8_t* 
       get_records(data, size);
     else
       reset_scores();
-    journal_replay();
+    replay_journal();
   }
   for (int g = 1; g <= 6; ++g)
     for (int r = 1; r <= 10; ++r) put_record(out + record_size * (10 * (g - 1) + (r - 1)), g, r);

@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-constexpr int name_size = 25;
+#include "halloffame/score_record.h"
+
 constexpr int score_file_size = 1740;
 
 // Indexed from 1: game 1..6, rank 1..10.

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/pc/scancodes.h"
 #include "platform/platform.h"
-#include "platform/scancodes.h"
 
 // Make code on press and repeat, make code + 128 on release, 0 when empty.
 extern volatile int16_t kbinpt;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/host.h"
@@ -21,14 +22,17 @@ struct headless_outputs {
 
 // The headless host. Reads and checks the script first: nullptr (with the
 // reason on standard error) when the script is missing or has a bad line.
-// A script's `seed` seeds the generator unless plat_set_seed was called.
+// *seed (unless null) receives the script's `seed`, nullopt when it names
+// none: the caller hands it to plat_set_script_seed.
 std::unique_ptr<host> make_headless_host(const plat_options& opts,
-                                         const headless_outputs& outputs = {});
+                                         const headless_outputs& outputs = {},
+                                         std::optional<uint32_t>* seed = nullptr);
 
 // The headless host for a script given as its text; name is what messages
 // call it. nullptr (with the reason on standard error) for a bad script.
 std::unique_ptr<host> make_headless_host(const std::string& text, const std::string& name,
-                                         const headless_outputs& outputs);
+                                         const headless_outputs& outputs,
+                                         std::optional<uint32_t>* seed = nullptr);
 
 // The desktop host (SDL2). Opening the window happens in open_display.
 std::unique_ptr<host> make_sdl_host(const plat_options& opts);

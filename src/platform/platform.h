@@ -68,55 +68,35 @@ void plat_set_emergency_save(emergency_save save);
 using state_source = std::string (*)();
 void plat_set_state_source(state_source source);
 
-// The score store: the bytes of the Hall of Fame between runs. The desktop
-// and headless hosts keep them in a file (hiscores.dat in the current folder
-// unless --scores names another); another host may keep them elsewhere.
+// The score store: the bytes of the Hall of Fame between runs, kept by the
+// store the program chose (score_store.h): the score file of the desktop
+// and headless programs, the page's storage, or memory.
 
-// Names the score file.
-void plat_set_score_path(const std::string& path);
-
-// Gives a score file of this user's that can be read but lacks its owner's
-// write permission that permission, so that the save at quit can also write
-// it in place. Silent; a missing, unreadable or irregular file is left as it
-// is, and so is every file while the store is read-only.
+// Gives the stored scores back the right to be written, if this user's
+// store lost it, so that the save at quit can write them. Silent; a store
+// that holds nothing yet, or that the program only reads, is left as it is.
 void plat_make_scores_writable();
 
-// From now on (on) the score store is only read: nothing is made writable,
-// and a save writes nothing and succeeds.
-void plat_set_scores_read_only(bool on);
-
 enum class score_status {
-  missing,   // there is no score file: nothing was read and nothing printed
-  read,      // a regular file was read
-  unusable,  // it exists but cannot be read or is no regular file: one line on
-             // standard error has said that the scores will not be saved
+  missing,   // nothing is stored yet: nothing was read and nothing printed
+  read,      // the stored bytes were read
+  unusable,  // something is stored but cannot be read: one line on standard
+             // error has said that the scores will not be saved
 };
 
-// Reads the score file's first cap bytes (any further bytes are not read)
-// into data and their count into *size (0 unless read). Never waits: only a
-// regular file is read, a FIFO or device is not even read from.
+// Reads the stored scores' first cap bytes (any further bytes are not read)
+// into data and their count into *size (0 unless read). Never waits.
 score_status plat_load_scores(uint8_t* data, size_t cap, size_t* size);
 
-// Given the score file as it is now (missing, or read: its first cap bytes),
-// puts the bytes to save into out (room for cap bytes) and returns how many;
-// 0 when the file needs no change (nothing is written then).
+// Given the stored scores as they are now (missing, or read: their first cap
+// bytes), puts the bytes to save into out (room for cap bytes) and returns
+// how many; 0 when the stored bytes need no change (nothing is written then).
 using score_update = size_t (*)(score_status now, const uint8_t* data, size_t size, uint8_t* out);
 
-// Saves the scores. Holding the file's exclusive lock, so that games saving
-// to the same file at once take turns, it reads the file as it is now, calls
-// update once and writes what update returned. A new file is written beside
-// the old one (beside the target of a symbolic link, which stays a link),
-// synced and renamed over it, then the folder synced; it takes the old
-// file's group and mode. The old file is written over in place, under the
-// lock, where a new one cannot take its place: it is another user's, has
-// other names (hard links), lies in a sticky folder, has a group this user
-// cannot give a new file, or no new file can be made or filled (a folder
-// that takes none, a full disk). A symbolic link is followed only where the
-// kernel would follow it (in a sticky folder others may write: the user's
-// own or the folder owner's). Removes temporary files that killed runs left
-// beside it. A new score file is readable and writable by its owner.
-// True once the new bytes are on disk. False after one line on standard
-// error saying why: then the file is as it was (but see the README on a
-// failed write in place) and no temporary file is left; update may or may
-// not have been called. A file that is unusable now is never written over.
+// Saves the scores: reads what is stored now (which another game may have
+// saved since), calls update once and stores what update returned. Games
+// saving to the same store at once take turns. True once the new bytes are
+// kept. False after one line on standard error saying why: then what was
+// stored is as it was; update may or may not have been called. Stored bytes
+// that are unusable now are never written over.
 bool plat_save_scores(size_t cap, score_update update);

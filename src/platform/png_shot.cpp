@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "platform/palette.h"
+#include "platform/pc/palette.h"
 
 // The library's own code is compiled here; its warnings are not ours.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#include "platform/frame_size.h"
+#include "platform/pc/video.h"
 #include "stb_image_write.h"
 #pragma GCC diagnostic pop
 
@@ -16,12 +16,7 @@ namespace {
 
 std::vector<uint8_t> rgb_pixels(const uint8_t* frame) {
   std::vector<uint8_t> out(frame_size * 3);
-  for (int i = 0; i < frame_size; ++i) {
-    const rgb& c = vga_palette[frame[i]];
-    out[i * 3] = c.r;
-    out[i * 3 + 1] = c.g;
-    out[i * 3 + 2] = c.b;
-  }
+  frame_to_channels(frame, false, out.data());
   return out;
 }
 

@@ -84,7 +84,7 @@ class recording_host : public host {
   bool open_display() override { return inner_->open_display(); }
   void close_display() override { inner_->close_display(); }
 
-  void present(const uint8_t* frame) override {
+  void present(frame_view frame) override {
     end_idles();
     inner_->present(frame);
     clock_ = (clock_ / ticks_per_frame + 1) * ticks_per_frame;
@@ -123,13 +123,6 @@ class recording_host : public host {
     inner_->wait_char();
     clock_ += std::max<int64_t>(1, now_() - start);
     events_at(clock_);
-  }
-
-  score_status load_scores(uint8_t* data, size_t cap, size_t* size) override {
-    return inner_->load_scores(data, cap, size);
-  }
-  bool save_scores(size_t cap, score_update update) override {
-    return inner_->save_scores(cap, update);
   }
 
   // The script ends where the session did: at the last call when it was

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "platform/headless/script.h"
-#include "platform/score_file.h"
 
 namespace {
 
@@ -20,7 +19,7 @@ class replay_host : public host {
   }
   // The frame goes out at its real slot, then the script's events of that
   // moment arrive, as a window's do.
-  void present(const uint8_t* frame) override {
+  void present(frame_view frame) override {
     display_->present(frame);
     script_->present(frame);
   }
@@ -35,15 +34,6 @@ class replay_host : public host {
   void wait_char() override {
     waited([this] { script_->wait_char(); });
   }
-
-  // The display's score file, read only: a replay never saves, so whether
-  // a save could work goes unsaid.
-  score_status load_scores(uint8_t* data, size_t cap, size_t* size) override {
-    return file_load_scores(data, cap, size);
-  }
-  // A replay shows a session: the Hall of Fame it ends with is not this
-  // player's, and the file is left exactly as it is.
-  bool save_scores(size_t, score_update) override { return true; }
 
   int finish() override {
     int status = script_->finish();

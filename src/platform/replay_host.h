@@ -9,7 +9,7 @@
 #include "platform/host.h"
 
 // script: the headless host, which keeps *clock (ticks) up to date. display:
-// a host whose own keys reach no game. The score file is read as usual and
-// never written: showing a recording adds no names to anyone's Hall of Fame.
+// a host whose own keys reach no game. Its program keeps the score file
+// read only: showing a recording adds no names to anyone's Hall of Fame.
 std::unique_ptr<host> make_replay_host(std::unique_ptr<host> script, std::unique_ptr<host> display,
                                        const int64_t* clock);

@@ -10,7 +10,7 @@
 #include <cstdio>
 
 #include "game/state.h"
-#include "platform/rng.h"
+#include "platform/pc/rng.h"
 #include "puzzle/board.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "halloffame/halloffame.h"
 #include "halloffame/scores.h"
 #include "input/keyboard.h"
-#include "platform/rng.h"
+#include "platform/pc/rng.h"
 #include "shell/shell.h"
 #include "shell/state_dump.h"
 

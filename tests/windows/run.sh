@@ -29,7 +29,7 @@ declare -A filter=(
   [e2e_shell_test]=-Program.StateLinesThatCannotBeWrittenEndTheRun:Program.RecordingNeverWritesOverTheScoreFile:Program.ARecordingThatCannotBeWrittenStopsTheProgram:Program.DisplayThatCannotOpenEndsWithStatusOneAndLeavesNothing:Program.ScoreFileThatCannotBeSavedIsSaidAtStart
 )
 for t in "${e2e[@]}"; do
-  build/windows-e2e/$t --gtest_brief=1 --gtest_filter="${filter[$t]:-*}"
+  build/windows-e2e/tests/$t --gtest_brief=1 --gtest_filter="${filter[$t]:-*}"
 done
 
 section "parity with the native program"
@@ -39,7 +39,7 @@ native=build/windows-e2e/gulpniks
 scripts=$(mktemp -d)
 trap 'rm -rf "$scripts"' EXIT
 awk '{ print } NR % 350 == 0 { k++; print "state"; print "shot checkpoint-" k ".png" }' \
-  bench/ten_minutes.txt >"$scripts/ten_minutes.txt"
+  tests/data/ten_minutes/ten_minutes.txt >"$scripts/ten_minutes.txt"
 tests/windows/parity.sh "$native" "$win/gulpniks-wine" "$scripts/ten_minutes.txt" 3
 tests/windows/parity.sh "$native" "$win/gulpniks-wine" tests/web/parity.txt 3
 

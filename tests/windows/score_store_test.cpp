@@ -14,9 +14,9 @@
 
 #include "platform/native/data_folder.h"
 #include "platform/platform.h"
-#include "platform/score_file.h"
+#include "platform/win_store/win_fs.h"
+#include "platform/win_store/win_store.h"
 #include "platform/windows/handle.h"
-#include "platform/windows/score_fs.h"
 #include "platform/windows/scores_place.h"
 #include "platform/windows/wide.h"
 
@@ -64,14 +64,14 @@ size_t put_next(score_status, const uint8_t*, size_t, uint8_t* out) {
 bool save(const std::string& path, const std::string& bytes) {
   plat_set_score_path(path);
   next_bytes = bytes;
-  return file_save_scores(cap, put_next);
+  return win_save_scores(cap, put_next);
 }
 
 std::string load(const std::string& path, score_status* status = nullptr) {
   plat_set_score_path(path);
   std::vector<uint8_t> data(cap);
   size_t n = 0;
-  score_status s = file_load_scores(data.data(), cap, &n);
+  score_status s = win_load_scores(data.data(), cap, &n);
   if (status != nullptr) *status = s;
   return std::string(data.begin(), data.begin() + static_cast<long>(n));
 }
@@ -140,13 +140,13 @@ TEST(WindowsScoreStore, ReadOnlyFileIsMadeWritableAndSaved) {
   // A replay's store changes nothing, the read-only mark included.
   plat_set_score_path(path);
   plat_set_scores_read_only(true);
-  plat_make_scores_writable();
+  win_make_scores_writable();
   EXPECT_TRUE(save(path, std::string(cap, 'r')));
   plat_set_scores_read_only(false);
   EXPECT_NE(GetFileAttributesW(wide.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
   EXPECT_EQ(load(path), std::string(cap, 'o'));
 
-  plat_make_scores_writable();
+  win_make_scores_writable();
   EXPECT_EQ(GetFileAttributesW(wide.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
   ASSERT_TRUE(save(path, std::string(cap, 'n')));
   EXPECT_EQ(load(path), std::string(cap, 'n'));

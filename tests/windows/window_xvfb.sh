@@ -9,7 +9,7 @@ set -u
 exe=$(realpath "${1:?usage: window_xvfb.sh WINDOWS_EXE NATIVE_BIN}")
 native=$(realpath "${2:?usage: window_xvfb.sh WINDOWS_EXE NATIVE_BIN}")
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../xvfb_lib.sh"
+. "$here/../xvfb/xvfb_lib.sh"
 
 # The copy runs in the build's Wine prefix.
 mkdir "$work/program"

@@ -5,7 +5,8 @@
 
 #include "enemies/skarbit.h"
 #include "game/state.h"
-#include "platform/typematic.h"
+#include "platform/pc/typematic.h"
+#include "platform/wiring.h"
 #include "shell/shell.h"
 
 namespace {
@@ -92,7 +93,7 @@ void soak_host::run(const script_step& s) {
   }
 }
 
-void soak_host::present(const uint8_t* f) {
+void soak_host::present(frame_view f) {
   null_host::present(f);
   clock = (clock / ticks_per_frame + 1) * ticks_per_frame;
   run_due();

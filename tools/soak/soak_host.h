@@ -16,8 +16,8 @@
 
 #include "invariants.h"
 #include "platform/headless/script.h"
-#include "platform/null/null_host.h"
 #include "storm.h"
+#include "support/null_host.h"
 
 struct soak_host : null_host {
   soak_host(uint32_t seed, int64_t frames) : gen(seed), budget(frames) {
@@ -38,7 +38,7 @@ struct soak_host : null_host {
   char* mirror = nullptr;
   size_t mirror_cap = 0;
 
-  void present(const uint8_t* frame) override;
+  void present(frame_view frame) override;
   void delay(int ms) override;
   void wait_event() override;
   void wait_char() override;

@@ -25,8 +25,10 @@
 #include <string>
 
 #include "invariants.h"
+#include "platform/file_store/score_file.h"
 #include "platform/headless/script.h"
 #include "platform/host.h"
+#include "platform/wiring.h"
 #include "shell/shell.h"
 #include "soak_host.h"
 
@@ -81,6 +83,7 @@ int run_seed(uint32_t seed, const soak_options& o, report* r) {
   h.mirror_cap = sizeof r->script;
   h.after_present = [r](null_host& n) { r->frames = n.presents; };  // survives a crash
   plat_use_host(&h);
+  plat_use_score_store(&file_score_store());
   int status = gulp_main();
   r->frames = h.presents;
   r->game_frames = h.game_frames;

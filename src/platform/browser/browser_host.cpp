@@ -1,62 +1,57 @@
 // The page's host: frames painted into the canvas at the slots of a fixed
-// 70 Hz schedule on the page's clock, whatever the display's refresh, and
+// schedule on the page's clock, whatever the display's refresh, and
 // the page's key events routed as the desktop's are. Every wait returns to
 // the browser (Asyncify) and wakes early for each input event, so that
 // events are delivered as they happen. While the page is hidden, and after
 // it until the player plays on, the game stands still.
 #include "platform/browser/browser_host.h"
 
-#include <cstring>
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <vector>
 
 #include "platform/browser/page.h"
-#include "platform/browser/rgba.h"
-#include "platform/frame_size.h"
+#include "platform/frame_schedule.h"
 #include "platform/host.h"
+#include "platform/pc/palette.h"
+#include "platform/pc/video.h"
+#include "platform/wiring.h"
 
 namespace {
 
-constexpr double period_ms = 1000.0 / 70.0;
 // wait_event returns after this long even when no key came.
 constexpr double event_wait_ms = 50;
 // While the game stands still the page wakes it for every event anyway.
 constexpr double pause_wait_ms = 1000;
 
-// The schedule: slot k at origin + k * period. A frame whose slot has passed
-// (a stall, a hidden tab) takes the first slot still ahead, so that late
-// frames are not shown in a burst.
-class pacer {
- public:
-  double next_slot(double now) {
-    if (slot_ < 0) origin_ = now;
-    int64_t k = slot_ + 1;
-    if (slot_ < 0 || slot_time(k) <= now) {
-      k = static_cast<int64_t>((now - origin_) / period_ms) + 1;
-      while (slot_time(k) <= now) ++k;
-    }
-    slot_ = k;
-    return slot_time(k);
+// The next frame's slot on the page's clock (milliseconds). The first frame
+// (also the first after standing still) goes out at once, as slot 0: there
+// is no frame before it to keep its time for.
+double next_slot(frame_schedule& schedule, double now_ms) {
+  using std::chrono::duration;
+  using std::chrono::duration_cast;
+  auto now = duration_cast<frame_schedule::time>(duration<double, std::milli>(now_ms));
+  if (!schedule.started()) {
+    schedule.start(now);
+    return now_ms;
   }
-  // The next frame starts the schedule afresh.
-  void restart() { slot_ = -1; }
-
- private:
-  double slot_time(int64_t k) const { return origin_ + static_cast<double>(k) * period_ms; }
-  double origin_ = 0;
-  int64_t slot_ = -1;
-};
+  auto slot = schedule.next_slot(now);
+  schedule.taken();
+  return duration<double, std::milli>(slot).count();
+}
 
 class browser_host : public host {
  public:
   bool open_display() override { return true; }
   void close_display() override {}
 
-  void present(const uint8_t* frame) override {
-    pump_until(pacer_.next_slot(page_now()), [] { return false; });
+  void present(frame_view frame) override {
+    pump_until(next_slot(schedule_, page_now()), [] { return false; });
     // A frame like the one before needs no painting.
-    if (!painted_ || std::memcmp(frame, last_.data(), last_.size()) != 0) {
-      std::memcpy(last_.data(), frame, last_.size());
-      frame_to_rgba(frame, &rgba_);
+    if (!painted_ || !std::equal(frame.begin(), frame.end(), last_.begin())) {
+      std::copy(frame.begin(), frame.end(), last_.begin());
+      frame_to_channels(frame.data(), true, rgba_.data());
       page_paint(rgba_.data(), static_cast<int>(rgba_.size()));
       painted_ = true;
     }
@@ -75,30 +70,6 @@ class browser_host : public host {
   void wait_char() override {
     while (!plat_has_char() && !plat_quit_requested())
       pump_until(page_now() + event_wait_ms, [] { return plat_has_char(); });
-  }
-
-  // The scores live in the page's storage: read as a file is (a short one
-  // as far as it goes), and saved over what is stored now, which another
-  // tab of the same page may have changed since.
-  score_status load_scores(uint8_t* data, size_t cap, size_t* size) override {
-    switch (page_load_scores(data, cap, size)) {
-      case 0:
-        return score_status::missing;
-      case 1:
-        return score_status::read;
-      default:
-        return score_status::unusable;
-    }
-  }
-
-  bool save_scores(size_t cap, score_update update) override {
-    std::vector<uint8_t> now(cap), out(cap);
-    size_t size = 0;
-    score_status status = load_scores(now.data(), cap, &size);
-    if (status == score_status::unusable) return false;
-    size_t n = update(status, now.data(), size, out.data());
-    if (n == 0) return true;  // nothing to change
-    return page_save_scores(out.data(), n) != 0;
   }
 
  private:
@@ -127,7 +98,7 @@ class browser_host : public host {
       page_wait(page_now() + pause_wait_ms);
       deliver();
     }
-    pacer_.restart();
+    schedule_.stop();
     return page_now() - from;
   }
 
@@ -159,10 +130,10 @@ class browser_host : public host {
     plat_emergency_save();
   }
 
-  pacer pacer_;
+  frame_schedule schedule_;
   bool store_asked_ = false;
   std::vector<uint8_t> last_ = std::vector<uint8_t>(frame_size, 0);
-  rgba_frame rgba_{};
+  std::array<uint8_t, frame_size * 4> rgba_{};  // the canvas's pixels
   bool painted_ = false;
   bool typing_ = false;
   uint32_t delivered_ = 0;

@@ -1,7 +1,9 @@
 // The hosts of the web page.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/host.h"
@@ -13,4 +15,6 @@ std::unique_ptr<host> make_browser_host();
 // Test mode: the headless host running the script text on its virtual clock,
 // its state lines and shots also handed to the page, and the page given a
 // moment now and then so that it stays alive. nullptr for a bad script.
-std::unique_ptr<host> make_browser_test_host(const std::string& script, const std::string& name);
+// *seed receives the script's `seed` (nullopt: none).
+std::unique_ptr<host> make_browser_test_host(const std::string& script, const std::string& name,
+                                             std::optional<uint32_t>* seed);

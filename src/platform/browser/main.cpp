@@ -3,11 +3,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/browser/browser_host.h"
 #include "platform/browser/page.h"
+#include "platform/browser/page_store.h"
+#include "platform/memory_store.h"
 #include "platform/recorder.h"
+#include "platform/wiring.h"
 #include "shell/shell.h"
 
 namespace {
@@ -35,6 +39,9 @@ int run(int argc, char** argv) {
     }
   }
   std::unique_ptr<host> h;
+  // A script's test run keeps its scores apart from the player's.
+  memory_store test_scores;
+  score_store* scores = &page_score_store();
   if (script_name.empty()) {
     // The session is recorded for the page's Download recording button, with
     // the clock's seed fixed now so that the recording can name it.
@@ -48,13 +55,18 @@ int run(int argc, char** argv) {
     uint8_t* bytes = page_script(&size);
     std::string text(reinterpret_cast<const char*>(bytes), bytes != nullptr ? size : 0);
     std::free(bytes);
-    h = make_browser_test_host(text, script_name);
+    std::optional<uint32_t> script_seed;
+    h = make_browser_test_host(text, script_name, &script_seed);
+    plat_set_script_seed(script_seed);
+    scores = &test_scores;
   }
   if (!h) return 2;
   plat_use_host(h.get());
+  plat_use_score_store(scores);
   int status = gulp_main();
   int host_status = h->finish();
   if (status == 0) status = host_status;
+  plat_use_score_store(nullptr);
   plat_use_host(nullptr);
   return status;
 }

@@ -1,11 +1,13 @@
 // The page's test mode: the headless host on its virtual clock, with the
 // script's state lines and shots also handed to the page.
+#include <array>
 #include <string>
 
 #include "platform/browser/browser_host.h"
 #include "platform/browser/page.h"
-#include "platform/browser/rgba.h"
 #include "platform/hosts.h"
+#include "platform/pc/palette.h"
+#include "platform/pc/video.h"
 #include "platform/png_shot.h"
 
 namespace {
@@ -29,11 +31,11 @@ class test_host : public host {
 
   bool open_display() override { return inner_->open_display(); }
   void close_display() override { inner_->close_display(); }
-  void present(const uint8_t* frame) override {
+  void present(frame_view frame) override {
     inner_->present(frame);
     double now = page_now();
     if (now - last_yield_ < yield_every_ms) return;
-    frame_to_rgba(frame, &rgba_);
+    frame_to_channels(frame.data(), true, rgba_.data());
     page_paint(rgba_.data(), static_cast<int>(rgba_.size()));
     page_yield();
     last_yield_ = page_now();
@@ -45,17 +47,18 @@ class test_host : public host {
 
  private:
   std::unique_ptr<host> inner_;
-  rgba_frame rgba_{};
+  std::array<uint8_t, frame_size * 4> rgba_{};  // the canvas's pixels
   double last_yield_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<host> make_browser_test_host(const std::string& script, const std::string& name) {
+std::unique_ptr<host> make_browser_test_host(const std::string& script, const std::string& name,
+                                             std::optional<uint32_t>* seed) {
   headless_outputs out;
   out.shot = shot_to_page;
   out.state = state_to_page;
-  std::unique_ptr<host> inner = make_headless_host(script, name, out);
+  std::unique_ptr<host> inner = make_headless_host(script, name, out, seed);
   if (!inner) return nullptr;
   return std::make_unique<test_host>(std::move(inner));
 }

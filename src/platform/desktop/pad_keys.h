@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/typematic.h"
+#include "platform/pc/typematic.h"
 
 // The keys a pad stands in for.
 enum class pad_key : uint8_t { up, down, left, right, space, enter, esc };

@@ -9,18 +9,18 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/desktop/frame_pacer.h"
+#include "platform/desktop/screenshot.h"
+#include "platform/desktop/sdl_clock.h"
 #include "platform/desktop/sdl_cursor.h"
 #include "platform/desktop/sdl_focus.h"
 #include "platform/desktop/sdl_input.h"
-#include "platform/desktop/sdl_pacer.h"
 #include "platform/desktop/sdl_pad.h"
-#include "platform/desktop/sdl_shot.h"
 #include "platform/desktop/sdl_video.h"
-#include "platform/desktop/sdl_wait.h"
-#include "platform/desktop/sdl_xlost.h"
 #include "platform/desktop/tap_hold.h"
-#include "platform/frame_size.h"
+#include "platform/desktop/x11_lost.h"
 #include "platform/hosts.h"
+#include "platform/pc/video.h"
 
 namespace {
 
@@ -134,8 +134,8 @@ class sdl_host final : public host {
     }
   }
 
-  void present(const uint8_t* frame) override {
-    std::copy(frame, frame + frame_size, last_frame_.begin());
+  void present(frame_view frame) override {
+    std::copy(frame.begin(), frame.end(), last_frame_.begin());
     have_frame_ = true;
     // Quick taps' releases, held back while the last frame was shown, belong
     // to this one.
@@ -299,7 +299,7 @@ class sdl_host final : public host {
   tap_hold taps_{plat_key_event, game_takes_codes};
   uint32_t released_ = 0;  // releases held back and delivered since
   sdl_video video_;
-  sdl_pacer pacer_;
+  frame_pacer pacer_;
   sdl_keys keys_;
   sdl_focus focus_;
   sdl_cursor cursor_;

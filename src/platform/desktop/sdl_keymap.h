@@ -5,16 +5,13 @@
 
 #include <cstdint>
 
+#include "platform/pc/keys.h"
+
 // The make code of the key at this position, 0 for a key a PC keyboard lacks
 // and for Pause. The extended keys (separate arrow block, right Ctrl and
 // Alt ...) give the code of their keypad or left-hand twin, without the 224
 // prefix, which the game would discard anyway.
 uint8_t set1_code(SDL_Scancode key);
-
-// Pause sends, as it goes down, Ctrl's and Num Lock's make and break codes
-// behind 225 prefixes (left out like the 224 ones); it never repeats, and
-// sends nothing as it comes up.
-constexpr uint8_t pause_codes[] = {29, 69, 157, 197};
 
 // Shift, Ctrl, Alt, the Windows keys and the three lock keys: keys that type
 // nothing by themselves.

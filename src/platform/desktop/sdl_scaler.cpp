@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/frame_size.h"
+#include "platform/pc/video.h"
 
 namespace {
 

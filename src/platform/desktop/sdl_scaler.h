@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/frame_size.h"
 #include "platform/options.h"
+#include "platform/pc/video.h"
 
 struct sdl_scaler {
   // The picture is w x h pixels, enlarged kx and ky times before the last

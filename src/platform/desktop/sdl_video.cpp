@@ -7,8 +7,8 @@
 
 #include "platform/desktop/sdl_gpu.h"
 #include "platform/desktop/sdl_probe.h"
-#include "platform/frame_size.h"
-#include "platform/palette.h"
+#include "platform/pc/palette.h"
+#include "platform/pc/video.h"
 
 namespace {
 
@@ -255,10 +255,7 @@ void sdl_video::draw_accelerated(const uint8_t* frame) {
     for (int y = 0; y < frame_h; ++y) {
       Uint32* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(pixels) + y * pitch);
       const uint8_t* in = frame + y * frame_w;
-      for (int x = 0; x < frame_w; ++x) {
-        const rgb& c = vga_palette[in[x]];
-        row[x] = (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
-      }
+      for (int x = 0; x < frame_w; ++x) row[x] = vga_xrgb[in[x]];
     }
     SDL_UnlockTexture(source_.get());
   }

@@ -16,6 +16,7 @@
 #include "platform/desktop/sdl_probe.h"
 #include "platform/desktop/sdl_scaler.h"
 #include "platform/options.h"
+#include "platform/pc/video.h"
 
 // The rectangle the picture occupies in an output of w x h pixels, and the
 // whole multiples kx, ky of the enlargement before the last step (sharp).
@@ -47,7 +48,7 @@ struct sdl_video {
   bool open(const plat_options& opts);
   void close();
 
-  // Draws the frame (64000 palette indices) into the back buffer: what
+  // Draws the frame (frame_size palette indices) into the back buffer: what
   // changed since the last draw, or everything after invalidate().
   void draw(const uint8_t* frame);
   // Shows what draw changed.
@@ -79,7 +80,7 @@ struct sdl_video {
   window_handle window_;
   scaling_mode scaling_ = scaling_mode::sharp;
   bool software_ = true;
-  std::vector<uint8_t> drawn_ = std::vector<uint8_t>(64000, 0);  // the frame last drawn
+  std::vector<uint8_t> drawn_ = std::vector<uint8_t>(frame_size, 0);  // the frame last drawn
   bool full_ = true;
   bool to_show_ = false;  // draw changed something that flip has not shown yet
 

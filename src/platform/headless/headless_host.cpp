@@ -11,12 +11,13 @@
 #include <limits>
 #include <vector>
 
-#include "platform/frame_size.h"
 #include "platform/headless/script.h"
 #include "platform/hosts.h"
+#include "platform/pc/typematic.h"
+#include "platform/pc/video.h"
 #include "platform/png_shot.h"
-#include "platform/typematic.h"
 #include "platform/whole_write.h"
+#include "platform/wiring.h"
 
 namespace {
 
@@ -35,12 +36,12 @@ class headless_host : public host {
   bool open_display() override { return true; }
   void close_display() override {}
 
-  void present(const uint8_t* frame) override {
+  void present(frame_view frame) override {
     clock_ = (clock_ / ticks_per_frame + 1) * ticks_per_frame;
     // Only a shot looks at the frame once the game draws on, and the game
     // may draw before a delay or a wait that reaches it: so every frame is
     // kept while a shot is still to come, and none after the last one.
-    if (next_ < shots_end_) std::copy(frame, frame + frame_size, frame_.begin());
+    if (next_ < shots_end_) std::copy(frame.begin(), frame.end(), frame_.begin());
     run_due();
   }
 
@@ -192,19 +193,20 @@ bool read_file(const std::string& path, std::string* text) {
 
 }  // namespace
 
-std::unique_ptr<host> make_headless_host(const plat_options& opts,
-                                         const headless_outputs& outputs) {
+std::unique_ptr<host> make_headless_host(const plat_options& opts, const headless_outputs& outputs,
+                                         std::optional<uint32_t>* seed) {
   std::string text;
   if (!opts.script.empty() && !read_file(opts.script, &text)) {
     std::fprintf(stderr, "gulpniks: cannot read script %s: %s\n", opts.script.c_str(),
                  std::strerror(errno));
     return nullptr;
   }
-  return make_headless_host(text, opts.script, outputs);
+  return make_headless_host(text, opts.script, outputs, seed);
 }
 
 std::unique_ptr<host> make_headless_host(const std::string& text, const std::string& name,
-                                         const headless_outputs& outputs) {
+                                         const headless_outputs& outputs,
+                                         std::optional<uint32_t>* seed) {
   if (text.size() > max_script_bytes) {
     std::fprintf(stderr, "gulpniks: cannot read script %s: larger than %zu MiB\n", name.c_str(),
                  max_script_bytes >> 20);
@@ -220,6 +222,6 @@ std::unique_ptr<host> make_headless_host(const std::string& text, const std::str
                  "gulpniks: %s: the recording was cut short after line %d (it has no end "
                  "line): replayed up to there\n",
                  name.c_str(), r.timeline.cut_after);
-  plat_set_script_seed(r.timeline.seed);
+  if (seed != nullptr) *seed = r.timeline.seed;
   return std::make_unique<headless_host>(std::move(r.timeline), outputs);
 }

@@ -1,13 +1,14 @@
 #include "platform/headless/script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 
 #include "platform/host.h"
-#include "platform/scancodes.h"
+#include "platform/pc/keys.h"
+#include "platform/pc/scancodes.h"
 
 namespace {
 
@@ -19,10 +20,10 @@ struct key_row {
   const char* shifted;
 };
 const key_row us_rows[] = {
-    {2, "1234567890-=", "!@#$%^&*()_+"},
-    {16, "qwertyuiop[]", "QWERTYUIOP{}"},
-    {30, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
-    {43, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
+    {pc_make("Digit1"), "1234567890-=", "!@#$%^&*()_+"},
+    {pc_make("KeyQ"), "qwertyuiop[]", "QWERTYUIOP{}"},
+    {pc_make("KeyA"), "asdfghjkl;'`", "ASDFGHJKL:\"~"},
+    {pc_make("Backslash"), "\\zxcvbnm,./", "|ZXCVBNM<>?"},
 };
 
 struct named_key {
@@ -32,9 +33,13 @@ struct named_key {
 };
 const named_key named_keys[] = {
     {"esc", sc_esc, 27},      {"escape", sc_esc, 27},  {"enter", sc_enter, 13},
-    {"return", sc_enter, 13}, {"space", sc_space, 32}, {"backspace", 14, 8},
-    {"tab", 15, 9},           {"up", sc_up, -1},       {"down", sc_down, -1},
+    {"return", sc_enter, 13}, {"space", sc_space, 32}, {"backspace", sc_backspace, 8},
+    {"tab", sc_tab, 9},       {"up", sc_up, -1},       {"down", sc_down, -1},
     {"left", sc_left, -1},    {"right", sc_right, -1}};
+
+// What separates the words of a command (the blanks of the C locale; a line
+// holds no LF, and no CR by the time it is split).
+constexpr const char* blanks = " \t\v\f";
 
 // The largest character code (Unicode's last).
 constexpr int64_t max_char = 0x10ffff;
@@ -234,9 +239,13 @@ struct reader {
     }
     std::string rest = word_end == std::string::npos ? "" : raw.substr(word_end);
     rest = rest.substr(0, rest.find('#'));
-    std::istringstream words(rest);
     std::vector<std::string> args;
-    for (std::string w; words >> w;) args.push_back(w);
+    for (size_t at = rest.find_first_not_of(blanks); at != std::string::npos;
+         at = rest.find_first_not_of(blanks, at)) {
+      size_t end = rest.find_first_of(blanks, at);
+      args.push_back(rest.substr(at, end - at));
+      at = end;
+    }
 
     uint8_t make = 0;
     int ch = -1;
@@ -318,7 +327,9 @@ bool script_key(const std::string& name, uint8_t* make, int* ch) {
   }
   int64_t f = 0;
   if (n.size() >= 2 && n[0] == 'f' && parse_count(n.substr(1), &f) && f >= 1 && f <= 12) {
-    *make = static_cast<uint8_t>(f <= 10 ? 58 + f : 87 + (f - 11));
+    std::string key = "F";  // appended: g++ 12 warns about "F" + ... (-Wrestrict)
+    key += std::to_string(f);
+    *make = pc_make_of(key);
     *ch = -1;
     return true;
   }
@@ -346,17 +357,18 @@ std::string script_key_name(uint8_t make) {
       return std::string(1,
                          static_cast<char>(std::toupper(static_cast<unsigned char>(r.plain[i]))));
   }
-  int f = make >= 59 && make <= 68 ? make - 58 : make == 87 || make == 88 ? make - 76 : 0;
-  // Appended rather than "F" + ..., which g++ 12 warns about (-Wrestrict).
-  std::string name = f != 0 ? "F" : "key";
-  name += std::to_string(f != 0 ? f : make);
-  return name;
+  for (int f = 1; f <= 12; ++f) {
+    std::string name = "F";
+    name += std::to_string(f);
+    if (pc_make_of(name) == make) return name;
+  }
+  return "key" + std::to_string(make);
 }
 
 bool script_char_key(char c, uint8_t* make) {
   if (c == '\0') return false;
   if (c == ' ' || c == '\t') {
-    *make = c == ' ' ? 57 : 15;
+    *make = c == ' ' ? sc_space : sc_tab;
     return true;
   }
   for (const key_row& r : us_rows) {
@@ -372,12 +384,15 @@ bool script_char_key(char c, uint8_t* make) {
 
 script_result parse_script(const std::string& text) {
   reader r;
-  std::istringstream in(text);
   // A byte-order mark, as some editors write at the start, is no command.
-  if (text.compare(0, 3, "\xef\xbb\xbf") == 0) in.seekg(3);
-  for (std::string raw; std::getline(in, raw);) {
+  size_t at = text.compare(0, 3, "\xef\xbb\xbf") == 0 ? 3 : 0;
+  while (at < text.size()) {
+    size_t newline = text.find('\n', at);
     // A recording's line that lacks its line end is where it was cut.
-    if (r.recording && !r.ended && in.eof()) break;
+    if (r.recording && !r.ended && newline == std::string::npos) break;
+    size_t end = std::min(newline, text.size());
+    std::string raw = text.substr(at, end - at);
+    at = end + 1;
     ++r.line;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();  // CR LF line ends
     bool ok = true;

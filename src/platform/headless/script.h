@@ -38,18 +38,22 @@
 #include <string>
 #include <vector>
 
+#include "platform/pc/video.h"
+
 // The largest script read, and the longest line in it: a script is written
 // by hand or recorded, and never needs more.
 constexpr size_t max_script_bytes = 4u << 20;
 constexpr size_t max_script_line = 4096;
 
-// Virtual time in units of 1/70000 s, so frames and milliseconds are both whole.
+// Virtual time in thousandths of a frame (1/70000 s), so frames and
+// milliseconds are both whole.
 constexpr int64_t ticks_per_frame = 1000;
-constexpr int64_t ticks_per_ms = 70;
+constexpr int64_t ticks_per_ms = frame_rate * ticks_per_frame / 1000;
+static_assert(ticks_per_ms * 1000 == frame_rate * ticks_per_frame);
 
 // The most one line may ask for: a day of frames, as a `wait` or as the
 // count of an `idle`.
-constexpr int64_t max_line_frames = 24 * 3600 * 70;
+constexpr int64_t max_line_frames = int64_t{24} * 3600 * frame_rate;
 constexpr int64_t max_wait_ticks = max_line_frames * ticks_per_frame;
 
 enum class step_kind { key_down, key_up, raw_code, character, idle, shot, state };

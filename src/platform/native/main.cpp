@@ -7,21 +7,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "data_folder.h"
 #include "platform/headless/script.h"
 #include "platform/hosts.h"
-#include "platform/platform.h"
 #include "platform/recorder.h"
 #include "platform/replay_host.h"
 #include "platform/whole_write.h"
+#include "platform/wiring.h"
 #include "recording_file.h"
 #include "same_file.h"
 #include "shell/shell.h"
 #ifdef _WIN32
+#include "platform/win_store/win_store.h"
 #include "platform/windows/console.h"
 #include "platform/windows/scores_place.h"
+#else
+#include "platform/file_store/score_file.h"
 #endif
 
 static const char usage_text[] =
@@ -90,7 +94,7 @@ static int bad_usage(const char* what) {
 static bool keep_recording(recording_file* file, const std::string& name, const std::string& text) {
   bool ok = true;
   if (!file->live() && plat_display_opened()) ok = file->go_live();
-  if (ok && file->write(text)) return true;
+  if (ok && file->add(text)) return true;
   std::fprintf(stderr, "gulpniks: cannot write the recording %s: %s\n", name.c_str(),
                std::strerror(errno));
   return false;
@@ -291,17 +295,19 @@ int main(int argc, char** argv) {
   if (opts.seed) plat_set_seed(*opts.seed);
   plat_set_score_path(opts.scores);
   std::unique_ptr<host> h;
+  std::optional<uint32_t> script_seed;
   int64_t script_clock = 0;
   recording_file recording;
+  bool record_failed = false;  // outlives the recording host, which sets it
   if (opts.headless) {
-    h = make_headless_host(opts);
+    h = make_headless_host(opts, {}, &script_seed);
   } else if (!opts.replay.empty()) {
     plat_options script_opts = opts;
     script_opts.script = opts.replay;
     headless_outputs outputs;
     outputs.clock = &script_clock;
     outputs.shot = skip_shot;
-    std::unique_ptr<host> script = make_headless_host(script_opts, outputs);
+    std::unique_ptr<host> script = make_headless_host(script_opts, outputs, &script_seed);
     if (script) h = make_replay_host(std::move(script), make_sdl_host(opts), &script_clock);
     // A replay shows someone's session: their Hall of Fame is not this
     // player's, and the score file is left exactly as it is.
@@ -310,6 +316,7 @@ int main(int argc, char** argv) {
     h = make_sdl_host(opts);
   }
   if (!h) return 2;
+  plat_set_script_seed(script_seed);
   if (!opts.record.empty()) {
     if (!recording.open(opts.record)) {
       std::fprintf(stderr, "gulpniks: cannot write the recording %s: %s\n", opts.record.c_str(),
@@ -318,7 +325,6 @@ int main(int argc, char** argv) {
     }
     // The clock's seed is fixed now, so that the recording can name it.
     plat_set_seed(plat_seed());
-    bool record_failed = false;
     h = make_recording_host(
         std::move(h), plat_seed(),
         [&recording, &opts, &record_failed](const std::string& text) {
@@ -330,12 +336,18 @@ int main(int argc, char** argv) {
     if (record_failed) return 1;  // not even its first line: the session does not start
   }
   plat_use_host(h.get());
+#ifdef _WIN32
+  plat_use_score_store(&win_score_store());
+#else
+  plat_use_score_store(&file_score_store());
+#endif
   int status = gulp_main();
   int host_status = h->finish();
   if (!opts.record.empty() && plat_display_opened() && !recording.live() &&
       !keep_recording(&recording, opts.record, ""))
     host_status = 1;
   if (status == 0) status = host_status;
+  plat_use_score_store(nullptr);
   plat_use_host(nullptr);
   return status;
 }

@@ -40,7 +40,7 @@ bool recording_file::open(const std::string& path) {
   return true;
 }
 
-bool recording_file::write(const std::string& text) {
+bool recording_file::add(const std::string& text) {
   if (!live_) {
     kept_ += text;
     return true;

@@ -20,7 +20,7 @@ class recording_file {
   bool open(const std::string& path);
   // Keeps text until the file goes live, then writes it there. false, with
   // errno set, when the write fails.
-  bool write(const std::string& text);
+  bool add(const std::string& text);
   // Empties the file and writes what was kept; later writes go straight in.
   bool go_live();
   bool live() const { return live_; }

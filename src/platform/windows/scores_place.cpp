@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "platform/windows/score_fs.h"
+#include "platform/win_store/win_fs.h"
 #include "platform/windows/wide.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "platform/desktop/sdl_gpu.h"
 #include "platform/desktop/sdl_probe.h"
-#include "platform/desktop/sdl_xlost.h"
+#include "platform/desktop/x11_lost.h"
 
 gpu_signs look_for_gpu() { return {}; }
 

@@ -1,0 +1,41 @@
+// The scores live in the page's storage: read as a file is (a short one as
+// far as it goes), and saved over what is stored now, which another tab of
+// the same page may have changed since.
+#include "platform/browser/page_store.h"
+
+#include <vector>
+
+#include "platform/browser/page.h"
+
+namespace {
+
+class page_store : public score_store {
+ public:
+  score_status load(uint8_t* data, size_t cap, size_t* size) override {
+    switch (page_load_scores(data, cap, size)) {
+      case 0:
+        return score_status::missing;
+      case 1:
+        return score_status::read;
+      default:
+        return score_status::unusable;
+    }
+  }
+
+  bool save(size_t cap, score_update update) override {
+    std::vector<uint8_t> now(cap), out(cap);
+    size_t size = 0;
+    score_status status = load(now.data(), cap, &size);
+    if (status == score_status::unusable) return false;
+    size_t n = update(status, now.data(), size, out.data());
+    if (n == 0) return true;  // nothing to change
+    return page_save_scores(out.data(), n) != 0;
+  }
+};
+
+}  // namespace
+
+score_store& page_score_store() {
+  static page_store store;
+  return store;
+}

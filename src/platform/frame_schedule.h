@@ -1,0 +1,42 @@
+// The fixed schedule that the desktop and the browser show frames at: slot k
+// at origin + k / frame_rate s, on whatever clock the host keeps (times are
+// nanoseconds on it). Each slot is reckoned from the origin, so rounding
+// never adds up to drift; a frame whose slot has passed (a stall, a hidden
+// page) takes the first slot still ahead, so late frames come in no burst.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+#include "platform/pc/video.h"
+
+class frame_schedule {
+ public:
+  using time = std::chrono::nanoseconds;
+  // The period, rounded down to the nanosecond (slots themselves are exact).
+  static constexpr time period{1'000'000'000 / frame_rate};
+
+  // Slot 0 is t; the next frame takes the first slot after now.
+  void start(time t);
+  // The next slot asked for starts the schedule afresh, one period after it
+  // is asked for.
+  void stop() { started_ = false; }
+  bool started() const { return started_; }
+  // The slot for the next frame: the one after the last frame's, or, when
+  // that has passed already, the first still ahead. Kept as pending until
+  // taken().
+  time next_slot(time now);
+  // The frame went out at the slot next_slot handed out.
+  void taken() { slot_ = pending_; }
+  // The slot last handed out skipped slots that had passed.
+  bool missed() const { return missed_; }
+
+ private:
+  time slot_time(int64_t k) const { return origin_ + time(k * 1'000'000'000 / frame_rate); }
+
+  time origin_{};
+  bool started_ = false;
+  int64_t slot_ = -1;     // slot of the latest frame
+  int64_t pending_ = -1;  // slot handed out by next_slot
+  bool missed_ = false;
+};

@@ -1,0 +1,80 @@
+// The two builds of the page: the folder a web server serves (the program's
+// wasm apart, compressed copies beside the files) and the one file that
+// plays opened from a disk or memory stick.
+import assert from 'node:assert/strict';
+import { existsSync, readFileSync, readdirSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { after, before, test } from 'node:test';
+import { pathToFileURL } from 'node:url';
+import { brotliDecompressSync, gunzipSync } from 'node:zlib';
+
+import { SEED, decodePng, launch, menuArea, repo, runNative, serve, startGame, topLine, waitForFrame, webRoot, withPage } from './lib.js';
+
+const singleFile = resolve(process.env.GULPNIKS_WEB_SINGLE ?? join(repo, 'build/web-single/gulpniks.html'));
+
+let server;
+let browser;
+let ref;
+before(async () => {
+  server = await serve();
+  browser = await launch();
+  const run = runNative(`wait 3\nshot menu.png\n${startGame.slice('wait 3\n'.length)}shot board.png\n`, SEED);
+  ref = {
+    menu: decodePng(readFileSync(join(run.dir, 'menu.png'))),
+    board: decodePng(readFileSync(join(run.dir, 'board.png'))),
+  };
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// The main menu, then a game of Multiples started with the keyboard.
+async function playToBoard(page) {
+  await waitForFrame(page, ref.menu, menuArea, 'the main menu');
+  for (const key of ['Enter', 'Enter']) {
+    await page.keyboard.down(key);
+    await page.waitForTimeout(60);
+    await page.keyboard.up(key);
+    await page.waitForTimeout(60);
+  }
+  await waitForFrame(page, ref.board, topLine, 'the first board of Multiples');
+}
+
+test('the served page loads its program and wasm as two files and plays', async () => {
+  await withPage(browser, {}, async (page) => {
+    const fetched = [];
+    page.on('request', (r) => fetched.push(new URL(r.url()).pathname));
+    await page.goto(`${server.url}/?seed=${SEED}`);
+    await playToBoard(page);
+    assert.ok(fetched.includes('/gulpniks.js') && fetched.includes('/gulpniks.wasm'), fetched.join(' '));
+  });
+  const program = readFileSync(join(webRoot, 'gulpniks.js'), 'latin1');
+  assert.ok(!program.includes('base64,AGFzbQ'), 'gulpniks.js holds no wasm');
+});
+
+test('each compressed copy in the served folder is its file, byte for byte', () => {
+  const names = readdirSync(webRoot);
+  for (const name of ['index.html', 'page.js', 'gulpniks.js', 'gulpniks.wasm', 'sw.js']) {
+    const file = readFileSync(join(webRoot, name));
+    assert.ok(gunzipSync(readFileSync(join(webRoot, `${name}.gz`))).equals(file), `${name}.gz`);
+    assert.ok(brotliDecompressSync(readFileSync(join(webRoot, `${name}.br`))).equals(file), `${name}.br`);
+  }
+  for (const name of names.filter((n) => /\.(gz|br)$/.test(n)))
+    assert.ok(names.includes(name.replace(/\.(gz|br)$/, '')), `${name} has its file beside it`);
+  const sw = readFileSync(join(webRoot, 'sw.js'), 'utf8');
+  assert.ok(sw.includes('"gulpniks.wasm"') && !/\.(gz|br)"/.test(sw), 'the offline copy keeps the files, not their copies');
+});
+
+test('the single file plays opened from the disk, loading nothing else', async () => {
+  assert.ok(existsSync(singleFile), `${singleFile} is missing: build the page with scripts/web.sh`);
+  await withPage(browser, {}, async (page) => {
+    const fetched = [];
+    page.on('request', (r) => fetched.push(r.url()));
+    const url = pathToFileURL(singleFile).href;
+    await page.goto(`${url}?seed=${SEED}`);
+    await playToBoard(page);
+    const others = fetched.filter((u) => !u.startsWith(url) && !u.startsWith('data:'));
+    assert.deepEqual(others, [], 'nothing but the file itself is loaded');
+  });
+});
