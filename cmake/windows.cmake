@@ -102,13 +102,8 @@ set_source_files_properties(${CMAKE_BINARY_DIR}/gulpniks.rc PROPERTIES
 set(GULP_ZIP_NAME gulpniks-${PROJECT_VERSION}-windows-x64)
 set(GULP_ZIP_DIR ${CMAKE_BINARY_DIR}/${GULP_ZIP_NAME})
 configure_file(packaging/windows/README.txt ${GULP_ZIP_DIR}/README.txt @ONLY NEWLINE_STYLE WIN32)
-if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
-  configure_file(LICENSE ${GULP_ZIP_DIR}/LICENSE.txt COPYONLY)
-  file(READ ${GULP_ZIP_DIR}/LICENSE.txt gulp_license)
-  file(CONFIGURE OUTPUT ${GULP_ZIP_DIR}/LICENSE.txt CONTENT "${gulp_license}" NEWLINE_STYLE WIN32)
-else()
-  message(STATUS "No LICENSE at the top of the sources: the zip goes without one")
-endif()
+# Nothing in the licence is configured (it holds no @): only its line ends change.
+configure_file(LICENSE ${GULP_ZIP_DIR}/LICENSE.txt @ONLY NEWLINE_STYLE WIN32)
 add_custom_target(gulp_zip ALL
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:gulpniks> ${GULP_ZIP_DIR}/gulpniks.exe
   COMMAND ${CMAKE_COMMAND} -E rm -f ${GULP_ZIP_NAME}.zip
