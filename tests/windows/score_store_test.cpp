@@ -61,6 +61,13 @@ size_t put_next(score_status, const uint8_t*, size_t, uint8_t* out) {
   return next_bytes.size();
 }
 
+// An update with no change to save, counting its calls.
+int nothing_calls = 0;
+size_t put_nothing(score_status, const uint8_t*, size_t, uint8_t*) {
+  ++nothing_calls;
+  return 0;
+}
+
 bool save(const std::string& path, const std::string& bytes) {
   plat_set_score_path(path);
   next_bytes = bytes;
@@ -109,6 +116,44 @@ TEST(WindowsScoreStore, SavesAndReadsBackEveryByteInAnyFolder) {
       temps += e.path().filename() != "hiscores.dat";
     EXPECT_EQ(temps, 0);
   }
+}
+
+// An update that returns nothing (no change since the last save) writes
+// nothing: an existing file keeps its bytes and time, a missing one is not
+// made, and no temporary file is left.
+TEST(WindowsScoreStore, UpdateOfNothingWritesNothing) {
+  win_temp dir;
+  std::string path = dir.file("hiscores.dat");
+  nothing_calls = 0;
+  plat_set_score_path(path);
+  ASSERT_TRUE(win_save_scores(cap, put_nothing));
+  EXPECT_EQ(nothing_calls, 1);
+  EXPECT_FALSE(fs::exists(dir.path / "hiscores.dat"));
+
+  ASSERT_TRUE(save(path, tricky_bytes()));
+  std::wstring wide = to_wide(path);
+  // 1 January 2001, which any write would move.
+  FILETIME old_time{};
+  old_time.dwHighDateTime = 0x01c07385;
+  old_time.dwLowDateTime = 0xc89dc000;
+  {
+    win_handle h(CreateFileW(wide.c_str(), FILE_WRITE_ATTRIBUTES,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(h.ok());
+    ASSERT_TRUE(SetFileTime(h.get(), nullptr, nullptr, &old_time));
+  }
+  plat_set_score_path(path);
+  ASSERT_TRUE(win_save_scores(cap, put_nothing));
+  EXPECT_EQ(nothing_calls, 2);
+  EXPECT_EQ(dir.read("hiscores.dat"), tricky_bytes());
+  WIN32_FILE_ATTRIBUTE_DATA now{};
+  ASSERT_TRUE(GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &now));
+  EXPECT_EQ(now.ftLastWriteTime.dwHighDateTime, old_time.dwHighDateTime);
+  EXPECT_EQ(now.ftLastWriteTime.dwLowDateTime, old_time.dwLowDateTime);
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(dir.path)) files += e.is_regular_file();
+  EXPECT_EQ(files, 1);
 }
 
 // Another game (or a virus scanner) reading the file holds it open: the
