@@ -34,7 +34,7 @@ set(GULP_WEB_LINK
   -fexceptions
   ${GULP_WEB_OPT}
   -sASYNCIFY
-  "-sASYNCIFY_IMPORTS=['page_wait','page_yield']"
+  "-sASYNCIFY_IMPORTS=['page_wait','page_yield','page_lock_scores']"
   -sENVIRONMENT=web
   # The smaller allocator: the program allocates little, and rarely.
   -sMALLOC=emmalloc

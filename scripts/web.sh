@@ -28,7 +28,13 @@ fi
 
 rm -rf "$out.new"
 mkdir -p "$out.new"
-cp "$repo"/web/* "$out.new/"
+for f in "$repo"/web/*; do
+  [ -f "$f" ] && cp "$f" "$out.new/"
+done
+# The page's modules (web/js) in one classic script, page.js, which runs
+# before the program and plays from file:// too.
+esbuild "$repo/web/js/main.js" --bundle --format=iife --target=es2017 --log-level=warning \
+  --outfile="$out.new/page.js"
 cp "$obj/gulpniks.js" "$obj/gulpniks.wasm" "$out.new/"
 rm -rf "$single.new"
 mkdir -p "$single.new"

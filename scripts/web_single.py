@@ -3,7 +3,8 @@
 (file://): web_single.py PAGE_DIR PROGRAM OUT. The page's style sheet and
 scripts go inside it, the program (PROGRAM, the build with its wasm inside)
 in place of gulpniks.js, the icon as a data: URL; the manifest and the
-wasm's preload, which a page opened from a file cannot use, are left out."""
+wasm's early fetch, which a page opened from a file cannot use, are left
+out."""
 import base64
 import pathlib
 import re
@@ -30,10 +31,12 @@ def icon(match):
     return match.group(1) + "data:image/png;base64," + data + '"'
 
 
+# The served page's early start of the wasm: here the program holds it.
+html, starts = re.subn(r'<script id="wasm-start">.*?</script>\n', "", html, flags=re.S)
 html, scripts = re.subn(r'<script src="([^"]+)"[^>]*></script>', script, html)
 html, sheets = re.subn(r'<link rel="stylesheet" href="([^"]+)">', stylesheet, html)
 html = re.sub(r'<link rel="(manifest|preload)"[^>]*>\n?', "", html)
 html = re.sub(r'(<link rel="[^"]*icon" href=")([^"]+\.png)"', icon, html)
-if scripts < 2 or sheets < 1 or re.search(r"<script src=|<link rel=\"stylesheet\"", html):
+if starts != 1 or scripts < 2 or sheets < 1 or re.search(r"<script src=|<link rel=\"stylesheet\"", html):
     sys.exit("web_single.py: index.html no longer has the script and style links it expects")
 out.write_text(html, encoding="utf-8")

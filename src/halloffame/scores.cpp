@@ -74,19 +74,23 @@ void replay_journal() {
   }
 }
 
-// The bytes to save: the file as it is now, read as at start, with this
-// run's changes applied.
+// The tables made afresh: the file as it is now, read as at start, with
+// this run's changes applied. A journal that lost changes keeps the tables.
+void merge_tables(score_status now, const uint8_t* data, size_t size) {
+  if (!journal_complete()) return;
+  std::memset(hs_names, 0, sizeof hs_names);
+  std::memset(hs_scores, 0, sizeof hs_scores);
+  if (now == score_status::read)
+    get_records(data, size);
+  else
+    reset_scores();
+  replay_journal();
+}
+
+// The bytes to save: the merged tables.
 size_t merged_file(score_status now, const uint8_t* data, size_t size, uint8_t* out) {
   if (!journal_pending() && now == score_status::read) return 0;  // the file stays as it is
-  if (journal_complete()) {
-    std::memset(hs_names, 0, sizeof hs_names);
-    std::memset(hs_scores, 0, sizeof hs_scores);
-    if (now == score_status::read)
-      get_records(data, size);
-    else
-      reset_scores();
-    replay_journal();
-  }
+  merge_tables(now, data, size);
   for (int g = 1; g <= 6; ++g)
     for (int r = 1; r <= 10; ++r) put_record(out + record_size * (10 * (g - 1) + (r - 1)), g, r);
   return score_file_size;
@@ -142,8 +146,7 @@ void refresh_scores() {
   size_t got = 0;
   score_status status = plat_load_scores(data, sizeof data, &got);
   if (status == score_status::unusable) return;
-  uint8_t merged[score_file_size];
-  merged_file(status, data, got, merged);
+  merge_tables(status, data, got);
 }
 
 bool save_scores() {

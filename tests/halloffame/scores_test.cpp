@@ -154,6 +154,17 @@ TEST_F(Scores, RefreshShowsWhatOthersSavedWithThisRunsChangesAndWritesNothing) {
   EXPECT_STREQ(hs_names[1][3], "Theirs");
 }
 
+TEST_F(Scores, RefreshWithoutChangesOfThisRunShowsWhatOthersSaved) {
+  dir.write("hiscores.dat", default_file_with());
+  load_scores();
+  std::string theirs = default_file_with({{1, record("Theirs", 1500)}});
+  dir.write("hiscores.dat", theirs);
+  refresh_scores();
+  EXPECT_STREQ(hs_names[1][1], "Theirs");
+  EXPECT_EQ(hs_scores[1][1], 1500);
+  EXPECT_EQ(dir.read("hiscores.dat"), theirs);
+}
+
 // However many saves run (the quit's and then a lost display's emergency
 // save, or one started by a handler in the middle of another), a run's
 // changes are applied once; a failed save keeps them for the next.

@@ -1,5 +1,5 @@
 // The PC key table, as the hosts read it: the page's own copy in
-// web/page.js agrees with it key for key, and the script language's names
+// web/js/keys.js agrees with it key for key, and the script language's names
 // give its codes.
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ namespace {
 
 // The `Name: code` pairs between the page's markers.
 std::map<std::string, int> page_table() {
-  std::ifstream in(std::string(GULP_SOURCE_DIR) + "/web/page.js");
+  std::ifstream in(std::string(GULP_SOURCE_DIR) + "/web/js/keys.js");
   std::stringstream text;
   text << in.rdbuf();
   std::string js = text.str();
@@ -28,7 +28,7 @@ std::map<std::string, int> page_table() {
   std::map<std::string, int> out;
   std::regex pair(R"((\w+)\s*:\s*(\d+))");
   for (std::sregex_iterator it(table.begin(), table.end(), pair), last; it != last; ++it) {
-    EXPECT_FALSE(out.count((*it)[1])) << "named twice in page.js: " << (*it)[1];
+    EXPECT_FALSE(out.count((*it)[1])) << "named twice in keys.js: " << (*it)[1];
     out[(*it)[1]] = std::stoi((*it)[2]);
   }
   return out;
@@ -36,7 +36,7 @@ std::map<std::string, int> page_table() {
 
 TEST(PcKeys, ThePagesTableIsTheProgramsTable) {
   std::map<std::string, int> page = page_table();
-  ASSERT_GT(page.size(), 90u) << "no key table between the markers in web/page.js";
+  ASSERT_GT(page.size(), 90u) << "no key table between the markers in web/js/keys.js";
   // The page sends Pause as its one code that means anything alone (Num
   // Lock's, behind the prefix the game drops); a browser has no SysRq, and
   // the page leaves the further keys of Japanese and Brazilian keyboards out.
@@ -52,11 +52,11 @@ TEST(PcKeys, ThePagesTableIsTheProgramsTable) {
       EXPECT_FALSE(page.count(name)) << name << " is on the page after all";
       continue;
     }
-    ASSERT_TRUE(page.count(name)) << name << " is missing from page.js";
+    ASSERT_TRUE(page.count(name)) << name << " is missing from the page's keys.js";
     EXPECT_EQ(page[name], k.make) << name;
     page.erase(name);
   }
-  EXPECT_TRUE(page.empty()) << "page.js has a key the program's table lacks: "
+  EXPECT_TRUE(page.empty()) << "the page's keys.js has a key the program's table lacks: "
                             << page.begin()->first;
 }
 

@@ -53,6 +53,18 @@ test('the served page loads its program and wasm as two files and plays', async 
   assert.ok(!program.includes('base64,AGFzbQ'), 'gulpniks.js holds no wasm');
 });
 
+test('a server that sends the wasm as another type still gets the game played', async () => {
+  await withPage(browser, {}, async (page, context, log) => {
+    await page.route('**/gulpniks.wasm', async (route) => {
+      const response = await route.fetch();
+      await route.fulfill({ response, headers: { ...response.headers(), 'content-type': 'application/octet-stream' } });
+    });
+    await page.goto(`${server.url}/?seed=${SEED}`);
+    await playToBoard(page);
+    assert.ok(!log.some((l) => l.startsWith('pageerror')), log.join('\n'));
+  });
+});
+
 test('each compressed copy in the served folder is its file, byte for byte', () => {
   const names = readdirSync(webRoot);
   for (const name of ['index.html', 'page.js', 'gulpniks.js', 'gulpniks.wasm', 'sw.js']) {

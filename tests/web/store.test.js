@@ -41,6 +41,17 @@ const openTable = async (page) => {
   for (const code of ['ArrowDown', 'Enter', 'Enter']) await pressCode(page, code);
 };
 
+// Polls the stored Hall of Fame until test(first table's names) holds.
+async function waitForStored(page, test, what, timeout = 5000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const bytes = await storedScores(page);
+    if (bytes && test(tableNames(bytes))) return bytes;
+    if (Date.now() > end) throw new Error(`${what}: not stored within ${timeout} ms (${bytes && tableNames(bytes)})`);
+    await page.waitForTimeout(50);
+  }
+}
+
 async function download(page, button) {
   const [file] = await Promise.all([page.waitForEvent('download'), button.click()]);
   return readFileSync(await file.path());
@@ -62,22 +73,60 @@ test('two tabs entering names at once keep both, and a tab open before shows the
       await tabs[1].keyboard.type(b);
       await teacher.waitForTimeout(60);
     }
+    // Both store as their entries end, at the same moment: one after the
+    // other, the later one's name on top of the equal score.
     await Promise.all(tabs.map((t) => pressCode(t, 'Enter')));
     await Promise.all(tabs.map((t) => t.waitForFunction(() => window.Gulp.typing === false)));
-    // Hidden (a child switches away): each tab stores what it has.
+    const both = (names) => names.includes('Ann') && names.includes('Ben');
+    await waitForStored(teacher, both, 'both names');
+    // Hidden (a child switches away): each tab stores what it has, and keeps the other's.
     await setHidden(tabs[0], true);
     await setHidden(tabs[1], true);
+    await teacher.waitForTimeout(200);
     const stored = await storedScores(teacher);
-    assert.deepEqual(tableNames(stored).slice(0, 3), ['Ben', 'Ann', 'Low 1'], 'both names are stored');
+    const top = tableNames(stored).slice(0, 3);
+    assert.deepEqual([...top.slice(0, 2)].sort(), ['Ann', 'Ben'], 'both names are stored');
+    assert.equal(top[2], 'Low 1');
 
     // The teacher's tab, open all along, shows both in the table it opens.
     await openTable(teacher);
-    const s = await waitForState(teacher, (x) => x.screen === 2 && x.hs[0][0].name === 'Ben', 'the new table', 3000);
-    assert.deepEqual(s.hs[0].slice(0, 2).map((e) => e.name), ['Ben', 'Ann']);
+    const s = await waitForState(teacher, (x) => x.screen === 2 && x.hs[0][0].name === top[0], `the new table ${top}`, 3000);
+    assert.deepEqual(s.hs[0].slice(0, 2).map((e) => e.name), top.slice(0, 2));
     const table = runNative('wait 3\ntap Down\ntap Enter\ntap Enter\nwait 5\nshot hof.png\n', SEED, {
       'hiscores.dat': stored,
     });
     await waitForFrame(teacher, decodePng(readFileSync(join(table.dir, 'hof.png'))), undefined, 'the table');
+  });
+});
+
+test('a store waits for the lock another tab holds, fails when it does not come, and is kept', async () => {
+  await withPage(browser, { init: storeLowTable }, async (other, context) => {
+    await other.goto(`${server.url}/?seed=${SEED}`);
+    await waitForState(other, (s) => s.screen === 0, 'the main menu');
+    await other.evaluate(() => {
+      navigator.locks.request('gulpniks.hiscores', () => new Promise((r) => (window.letGo = r)));
+    });
+    const page = await context.newPage();
+    watch(page);
+    await page.goto(`${server.url}/?seed=${SEED}`);
+    const line = page.locator('#store-failed');
+    const first = async () => tableNames(await storedScores(page))[0];
+    await toNameEntry(page);
+    await page.keyboard.type('Ida', { delay: 60 });
+    await pressCode(page, 'Enter');
+    await page.waitForTimeout(1000);
+    assert.equal(await first(), 'Low 1', 'nothing is written while the lock is held');
+    assert.ok(!(await line.isVisible()), 'the store is still waiting');
+    await line.waitFor({ state: 'visible', timeout: 10000 });
+
+    // The name stays to be stored: the store on hiding waits for the lock,
+    // and succeeds once the other tab lets it go.
+    await setHidden(page, true);
+    await page.waitForTimeout(500);
+    assert.equal(await first(), 'Low 1');
+    await other.evaluate(() => window.letGo());
+    await line.waitFor({ state: 'hidden', timeout: 2000 });
+    assert.equal(await first(), 'Ida');
   });
 });
 
@@ -94,14 +143,17 @@ test('storage full: the failed store is shown, its scores can be downloaded, unt
     const line = page.locator('#store-failed');
     await toNameEntry(page);
     await page.keyboard.type('Zoe', { delay: 60 });
+    assert.ok(!(await line.isVisible()), 'no line before a store has failed');
     await pressCode(page, 'Enter');
     await page.waitForFunction(() => window.Gulp.typing === false);
-    assert.ok(!(await line.isVisible()), 'no line before a store has failed');
-    await setHidden(page, true);
-    assert.ok(await line.isVisible(), 'the failed store is shown');
+    // The name is stored as the entry ends: that store fails and is shown at once.
+    await line.waitFor({ state: 'visible', timeout: 2000 });
     assert.match(await line.textContent(), /could not be stored/);
+    // A store while hidden fails again, and the line stays.
+    await setHidden(page, true);
     await setHidden(page, false);
     await pressCode(page, 'Space'); // plays on
+    assert.ok(await line.isVisible(), 'still shown after the store on hiding failed');
     const bytes = await download(page, line.getByRole('button', { name: 'Download scores', exact: true }));
     assert.equal(bytes.length, 1740);
     assert.deepEqual(tableNames(bytes).slice(0, 2), ['Zoe', 'Low 1'], 'the download has the unstored name');
@@ -111,7 +163,7 @@ test('storage full: the failed store is shown, its scores can be downloaded, unt
       window.storageFull = false;
     });
     await setHidden(page, true);
-    assert.ok(!(await line.isVisible()), 'gone once a store has succeeded');
+    await line.waitFor({ state: 'hidden', timeout: 2000 }); // gone once a store has succeeded
     assert.equal(tableNames(await storedScores(page))[0], 'Zoe');
   });
 });
@@ -135,15 +187,23 @@ test('storage disabled: the line is shown from the start and Download scores giv
   });
 });
 
-test('Download scores right after a name entry gives the new name', async () => {
-  await withPage(browser, { init: storeLowTable, acceptDownloads: true }, async (page) => {
-    await page.goto(`${server.url}/?seed=${SEED}`);
-    await toNameEntry(page);
-    await page.keyboard.type('Kai', { delay: 60 });
-    await pressCode(page, 'Enter');
-    await page.waitForFunction(() => window.Gulp.typing === false);
-    const bytes = await download(page, page.getByRole('button', { name: 'Download scores', exact: true }));
-    assert.equal(tableNames(bytes)[0], 'Kai');
-    assert.equal(tableNames(await storedScores(page))[0], 'Kai', 'and it is stored');
+// Without the lock API (a page served over plain http from another
+// machine) the stores go on without the lock.
+for (const [what, init] of [
+  ['', storeLowTable],
+  [', without the lock API', `${storeLowTable}\ndelete Navigator.prototype.locks;`],
+]) {
+  test(`Download scores right after a name entry gives the new name${what}`, async () => {
+    await withPage(browser, { init, acceptDownloads: true }, async (page) => {
+      await page.goto(`${server.url}/?seed=${SEED}`);
+      assert.equal(await page.evaluate(() => 'locks' in navigator), what === '');
+      await toNameEntry(page);
+      await page.keyboard.type('Kai', { delay: 60 });
+      await pressCode(page, 'Enter');
+      await page.waitForFunction(() => window.Gulp.typing === false);
+      const bytes = await download(page, page.getByRole('button', { name: 'Download scores', exact: true }));
+      assert.equal(tableNames(bytes)[0], 'Kai');
+      assert.equal(tableNames(await storedScores(page))[0], 'Kai', 'and it is stored');
+    });
   });
-});
+}

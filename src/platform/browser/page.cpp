@@ -1,4 +1,4 @@
-// The JavaScript side of page.h. The page's own script (web/page.js) defines
+// The JavaScript side of page.h. The page's script (web/js/gulp.js) defines
 // the object Gulp before the program starts.
 #include "platform/browser/page.h"
 
@@ -42,6 +42,11 @@ EM_JS(int, page_load_scores, (uint8_t* data, size_t cap, size_t* size), {
 EM_JS(int, page_save_scores, (const uint8_t* data, size_t size), {
   return Gulp.saveScores(HEAPU8.slice(data, data + size)) ? 1 : 0;
 });
+
+EM_JS(void, page_lock_scores, (), {
+  Asyncify.handleSleep(function(wake) { Gulp.lockScores().then(function() { wake(); }); });
+});
+EM_JS(void, page_unlock_scores, (), { Gulp.unlockScores(); });
 
 EM_JS(uint8_t*, page_script, (size_t* size), {
   var bytes = Gulp.scriptBytes;

@@ -1,4 +1,4 @@
-// The calls between the browser host and its page (web/page.js): each is a
+// The calls between the browser host and its page (web/js/gulp.js): each is a
 // small piece of JavaScript defined in page.cpp.
 #pragma once
 
@@ -41,8 +41,15 @@ void page_set_typing(int on);
 // data (*size set). 0 when none are stored, 1 when read, 2 when the storage
 // cannot be used (the page has said so on the console).
 int page_load_scores(uint8_t* data, size_t cap, size_t* size);
-// Stores the bytes; 0 (said on the console) when the storage refuses them.
+// Stores the bytes; 0 (said on the console, the bytes kept for Download
+// scores) when the storage refuses them or the lock did not come in time.
 int page_save_scores(const uint8_t* data, size_t size);
+// Returns to the browser until this page holds the lock that every tab of
+// the page takes around the read and write of a store, or until it has
+// waited too long for it (the next save is then refused). Each call is
+// followed by one page_unlock_scores.
+void page_lock_scores();
+void page_unlock_scores();
 
 // Test mode: the script's bytes (malloc'ed, *size set), or nullptr.
 uint8_t* page_script(size_t* size);

@@ -3,7 +3,7 @@
 // Alt ...) with the code of their keypad or left-hand twin, without the 224
 // prefix, which the game would discard anyway. Positions are named as a
 // browser's KeyboardEvent.code names them; every host's key map reads its
-// codes from here, and a test holds web/page.js's own table to it.
+// codes from here, and a test holds the page's own table (web/js/keys.js) to it.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,15 @@
+// The page's message over the picture (the game's end, a failed start) and
+// the lines the program and the page said on standard error, for it.
+const messageEl = document.getElementById('message');
+const messageText = document.getElementById('message-text');
+const playAgain = document.getElementById('play-again');
+
+export const stderrLines = [];
+
+export function say(text, offerPlayAgain) {
+  messageText.textContent = text;
+  playAgain.hidden = !offerPlayAgain;
+  messageEl.hidden = false;
+  if (offerPlayAgain) playAgain.focus();
+}
+playAgain.addEventListener('click', () => location.reload());

@@ -1,0 +1,70 @@
+// Starting the program (gulpniks.js, loaded after this script): its
+// arguments from the query, its output, and in test mode the script it
+// plays, fetched before it starts.
+import { say, stderrLines } from './messages.js';
+import { Gulp, canvas, params, program, testMode } from './state.js';
+
+const args = [];
+if (params.has('seed')) args.push('--seed', params.get('seed'));
+if (testMode) args.push('--script', params.get('script'));
+
+function fetchScript() {
+  if (!testMode) return;
+  const url = params.get('script');
+  addRunDependency('script');
+  fetch(url)
+    .then((r) => {
+      if (!r.ok) throw new Error(`${r.status} ${r.statusText}`);
+      return r.arrayBuffer();
+    })
+    .then((buf) => {
+      Gulp.scriptBytes = new Uint8Array(buf);
+      removeRunDependency('script');
+    })
+    .catch((err) => {
+      const text = `Cannot load the script ${url}: ${err.message}`;
+      console.error(text);
+      window.gulpniksError = text;
+      say(text, false);
+    });
+}
+
+window.Module = {
+  arguments: args,
+  canvas,
+  print: (line) => console.log(line),
+  printErr: (line) => {
+    console.error(line);
+    stderrLines.push(line);
+  },
+  preRun: [fetchScript],
+  onRuntimeInitialized: () => {
+    program.running = true;
+  },
+};
+
+// The wasm that index.html began to fetch and compile; where that failed
+// (a server that sends .wasm with another type) it is fetched and compiled
+// anew. The one-file page has its wasm inside the program instead.
+const wasmFile = 'gulpniks.wasm';
+function compileAnew() {
+  return fetch(wasmFile, { credentials: 'same-origin' })
+    .then((r) => {
+      if (!r.ok) throw new Error(`${r.status} ${r.statusText}`);
+      return r.arrayBuffer();
+    })
+    .then((bytes) => WebAssembly.compile(bytes));
+}
+if (window.gulpniksWasm) {
+  window.Module.instantiateWasm = (imports, receive) => {
+    window.gulpniksWasm
+      .catch(compileAnew)
+      .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+      .catch((err) => {
+        const text = `The game cannot start: ${wasmFile} (${err.message || err})`;
+        console.error(text);
+        say(text, true);
+      });
+    return {}; // the exports come with receive
+  };
+}
