@@ -51,14 +51,15 @@ else
   fi
 fi
 
-# The browser host needs Emscripten's headers: the web build checks it.
+# The browser host needs Emscripten's headers, the Windows files MinGW's:
+# the web and the Windows build check them.
 if ! command -v clang-tidy >/dev/null; then
   fail "clang-tidy is not installed (scripts/deps.sh installs it): code not checked"
 elif [ ! -f "$build/compile_commands.json" ]; then
   fail "no $build/compile_commands.json: configure that build with" \
     "-DCMAKE_EXPORT_COMPILE_COMMANDS=ON (or name another: lint.sh BUILD): code not checked"
 else
-  mapfile -t files < <(sources 'src/*.cpp' | grep -v '^src/platform/browser/')
+  mapfile -t files < <(sources 'src/*.cpp' | grep -Ev '^src/platform/(browser|windows|win_store)/')
   if [ ${#files[@]} -eq 0 ]; then
     fail "found no files under src/ for clang-tidy"
   # Each run counts the warnings it generated in the system headers too (and

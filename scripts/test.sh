@@ -2,7 +2,8 @@
 # Installs what is missing, builds and runs the whole test suite twice: as
 # released, and with AddressSanitizer and UndefinedBehaviorSanitizer; then a
 # short soak of the sanitized game, a fixed number of inputs for each fuzz
-# target, the Debian package's checks and the browser tests of the web page.
+# target, the Debian package's checks, the browser tests of the web page and
+# the Windows program's tests under Wine (scripts/windows.sh test).
 # The program's own code must build without a warning and pass
 # scripts/lint.sh (format and clang-tidy). The release build compiles the
 # benchmarks too (scripts/bench.sh runs them).
@@ -23,3 +24,4 @@ scripts/fuzz.sh
 
 tests/package_test.sh
 scripts/web-test.sh
+scripts/windows.sh test

@@ -4,6 +4,9 @@
 //                                           margin that a round mask keeps
 //   icon desktop SIZE FILE [SIZE FILE ...]  the desktop's icon theme: on
 //                                           transparent, any size
+//   icon ico FILE SIZE [SIZE ...]           a Windows icon holding the
+//                                           desktop's pictures as PNGs
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -103,13 +106,69 @@ std::vector<uint8_t> desktop_icon(int size) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: icon web|desktop SIZE FILE [SIZE FILE ...]\n");
+  std::fprintf(stderr,
+               "usage: icon web|desktop SIZE FILE [SIZE FILE ...]\n"
+               "       icon ico FILE SIZE [SIZE ...]\n");
   return 2;
+}
+
+void put_le(std::vector<uint8_t>& out, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+void append_png(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<uint8_t>*>(context);
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  out->insert(out->end(), bytes, bytes + size);
+}
+
+// The ICO format: a header, one directory entry a picture (a side of 256
+// is written as 0), then the pictures, here PNG files as Windows Vista and
+// later read them.
+int write_ico(const char* file, char** sizes, int count) {
+  constexpr int header = 6, entry = 16, largest = 256;
+  std::vector<std::vector<uint8_t>> pngs;
+  std::vector<int> sides;
+  for (int k = 0; k < count; ++k) {
+    int size = std::atoi(sizes[k]);
+    if (size < 1 || size > largest) return usage();
+    std::vector<uint8_t> pixels = desktop_icon(size), png;
+    if (stbi_write_png_to_func(append_png, &png, size, size, 4, pixels.data(), size * 4) == 0)
+      return usage();
+    pngs.push_back(png);
+    sides.push_back(size);
+  }
+  std::vector<uint8_t> out;
+  put_le(out, 0, 2);
+  put_le(out, 1, 2);  // an icon
+  put_le(out, static_cast<uint32_t>(count), 2);
+  size_t at = header + entry * static_cast<size_t>(count);
+  for (size_t k = 0; k < pngs.size(); ++k) {
+    put_le(out, static_cast<uint32_t>(sides[k] % largest), 1);
+    put_le(out, static_cast<uint32_t>(sides[k] % largest), 1);
+    put_le(out, 0, 2);   // no palette, reserved
+    put_le(out, 1, 2);   // planes
+    put_le(out, 32, 2);  // bits a pixel
+    put_le(out, static_cast<uint32_t>(pngs[k].size()), 4);
+    put_le(out, static_cast<uint32_t>(at), 4);
+    at += pngs[k].size();
+  }
+  for (const auto& png : pngs) out.insert(out.end(), png.begin(), png.end());
+  std::FILE* f = std::fopen(file, "wb");
+  bool ok = f != nullptr && std::fwrite(out.data(), 1, out.size(), f) == out.size();
+  if (f != nullptr && std::fclose(f) != 0) ok = false;
+  if (!ok) std::fprintf(stderr, "icon: cannot write %s\n", file);
+  return ok ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 4 && std::strcmp(argv[1], "ico") == 0) {
+    spr_clr();
+    spr_dat4();
+    return write_ico(argv[2], argv + 3, argc - 3);
+  }
   if (argc < 4 || argc % 2 != 0) return usage();
   bool web = std::strcmp(argv[1], "web") == 0;
   if (!web && std::strcmp(argv[1], "desktop") != 0) return usage();

@@ -1,13 +1,20 @@
 // The seed, the signal handlers and the reset.
 #include "platform/wiring.h"
 
+#ifdef _WIN32
+#include <csignal>
+#else
 #include <signal.h>
+#endif
 
 #include <ctime>
 
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "platform/router.h"
+#ifdef _WIN32
+#include "platform/windows/console.h"
+#endif
 
 static bool seed_given = false;
 static uint32_t seed_value = 0;
@@ -15,6 +22,14 @@ static std::optional<uint32_t> script_seed;
 
 static void on_signal(int) { plat_note_signal(); }
 
+#ifdef _WIN32
+// The C runtime's signals, which the console's Ctrl+C and close reach
+// through its handler; Windows has no SIGHUP, SIGPIPE or SIGXFSZ.
+void plat_install_signal_handlers() {
+  for (int sig : {SIGINT, SIGTERM}) std::signal(sig, on_signal);
+  win_watch_console();
+}
+#else
 void plat_install_signal_handlers() {
   // Without SA_RESTART, so that a blocking call returns (EINTR) and the
   // request to close is seen.
@@ -29,6 +44,7 @@ void plat_install_signal_handlers() {
   sigemptyset(&ignore.sa_mask);
   for (int sig : {SIGPIPE, SIGXFSZ}) sigaction(sig, &ignore, nullptr);
 }
+#endif
 
 void plat_set_seed(uint32_t seed) {
   seed_given = true;

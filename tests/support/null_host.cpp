@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#ifdef _WIN32
+#include "platform/win_store/win_store.h"
+#else
 #include "platform/file_store/score_file.h"
+#endif
 #include "platform/wiring.h"
 
 bool null_host::open_display() { return display_open = true; }
@@ -39,7 +43,11 @@ void null_host::wait_char() {
 null_host_scope::null_host_scope() {
   plat_reset();
   plat_use_host(&h);
+#ifdef _WIN32
+  plat_use_score_store(&win_score_store());
+#else
   plat_use_score_store(&file_score_store());
+#endif
 }
 
 null_host_scope::~null_host_scope() { plat_reset(); }

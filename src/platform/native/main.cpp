@@ -11,7 +11,6 @@
 #include <string>
 
 #include "data_folder.h"
-#include "platform/file_store/score_file.h"
 #include "platform/headless/script.h"
 #include "platform/hosts.h"
 #include "platform/recorder.h"
@@ -21,6 +20,13 @@
 #include "recording_file.h"
 #include "same_file.h"
 #include "shell/shell.h"
+#ifdef _WIN32
+#include "platform/win_store/win_store.h"
+#include "platform/windows/console.h"
+#include "platform/windows/scores_place.h"
+#else
+#include "platform/file_store/score_file.h"
+#endif
 
 static const char usage_text[] =
     "Usage: gulpniks [options]\n"
@@ -58,10 +64,11 @@ static const char usage_text[] =
     "state line of a script or the recording cannot be written, or a recording\n"
     "played was cut short; 2 for a bad command line or script.\n";
 
-static bool parse_number(const char* text, long lo, long hi, long* out) {
+// long long: long has 32 bits on Windows, too few for a seed.
+static bool parse_number(const char* text, long long lo, long long hi, long long* out) {
   char* end = nullptr;
   errno = 0;
-  long v = std::strtol(text, &end, 10);
+  long long v = std::strtoll(text, &end, 10);
   if (errno != 0 || end == text || *end != '\0' || v < lo || v > hi) return false;
   *out = v;
   return true;
@@ -96,6 +103,7 @@ static bool keep_recording(recording_file* file, const std::string& name, const 
 // Standard input, output and error that the program was started without
 // are opened on /dev/null, so that no file it opens later takes their
 // place and receives the state lines or messages.
+#ifndef _WIN32
 static void keep_standard_files() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
@@ -106,6 +114,7 @@ static void keep_standard_files() {
     }
   }
 }
+#endif
 
 int main(int argc, char** argv) {
   enum {
@@ -147,8 +156,13 @@ int main(int argc, char** argv) {
   opterr = 0;
   int c;
   int index = -1;
-  long n;
+  long long n;
+  bool scores_given = false;
+#ifdef _WIN32
+  win_prepare_standard_files();
+#else
   keep_standard_files();
+#endif
   while ((c = getopt_long(argc, argv, ":h", longopts, &index)) != -1) {
     // A forgotten value would take the next option as the value instead
     // (--record --fullscreen): no value begins with "-" but "-" itself.
@@ -177,7 +191,7 @@ int main(int argc, char** argv) {
         opts.replay = optarg;
         break;
       case o_seed:
-        if (!parse_number(optarg, 0, 4294967295L, &n))
+        if (!parse_number(optarg, 0, 4294967295LL, &n))
           return bad_usage("--seed needs a number from 0 to 4294967295");
         opts.seed = static_cast<uint32_t>(n);
         break;
@@ -215,6 +229,7 @@ int main(int argc, char** argv) {
       case o_scores:
         if (*optarg == '\0') return bad_usage("--scores needs a file name");
         opts.scores = optarg;
+        scores_given = true;
         break;
       case o_no_focus_pause:
         opts.focus_pause = false;
@@ -252,6 +267,20 @@ int main(int argc, char** argv) {
   // of ending the program.
   plat_install_signal_handlers();
 
+#ifdef _WIN32
+  if (!opts.headless) win_hide_own_console();
+  // A game in the window started from the desktop keeps its scores beside
+  // the program, or in the data folder where that folder takes no file.
+  if (!opts.headless && !scores_given && !data_folder) {
+    std::string beside = scores_beside_program();
+    if (beside.empty())
+      data_folder = true;
+    else
+      opts.scores = beside;
+  }
+#else
+  (void)scores_given;
+#endif
   if (data_folder) {
     std::string why;
     if (!enter_data_folder(data_folder_path(), &why)) {
@@ -307,7 +336,11 @@ int main(int argc, char** argv) {
     if (record_failed) return 1;  // not even its first line: the session does not start
   }
   plat_use_host(h.get());
+#ifdef _WIN32
+  plat_use_score_store(&win_score_store());
+#else
   plat_use_score_store(&file_score_store());
+#endif
   int status = gulp_main();
   int host_status = h->finish();
   if (!opts.record.empty() && plat_display_opened() && !recording.live() &&

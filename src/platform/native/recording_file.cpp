@@ -8,6 +8,18 @@
 
 #include "platform/whole_write.h"
 
+namespace {
+
+#ifdef _WIN32
+// Binary, so that a line ends in LF alone; Windows has no controlling
+// terminal and no exec to close the file on.
+constexpr int open_flags = O_BINARY;
+#else
+constexpr int open_flags = O_NOCTTY | O_CLOEXEC;
+#endif
+
+}  // namespace
+
 recording_file::~recording_file() {
   if (fd_ < 0) return;
   close(fd_);
@@ -16,9 +28,9 @@ recording_file::~recording_file() {
 
 bool recording_file::open(const std::string& path) {
   path_ = path;
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | open_flags, 0666);
   made_ = fd_ >= 0;
-  if (fd_ < 0 && errno == EEXIST) fd_ = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd_ < 0 && errno == EEXIST) fd_ = ::open(path.c_str(), O_WRONLY | open_flags);
   if (fd_ < 0) return false;
   // A pipe or device leaves no file behind: it is written from the first
   // line on, so that one that takes nothing (/dev/full, a pipe without a

@@ -1,0 +1,111 @@
+# The Windows program, cross-built with MinGW-w64 (scripts/windows.sh): the
+# game, the headless and the desktop host on SDL2's Windows backend, and the
+# Windows score store, data folder and console in place of the POSIX ones.
+
+# The cross compiler must not see the build machine's /usr/include: it gets
+# a folder holding only links to the header-only libraries used.
+set(GULP_WIN_INCLUDE ${CMAKE_BINARY_DIR}/include)
+file(MAKE_DIRECTORY ${GULP_WIN_INCLUDE})
+foreach(lib nlohmann stb)
+  if(NOT EXISTS ${GULP_WIN_INCLUDE}/${lib})
+    file(CREATE_LINK /usr/include/${lib} ${GULP_WIN_INCLUDE}/${lib} SYMBOLIC)
+  endif()
+endforeach()
+set(STB_INCLUDE_DIR ${GULP_WIN_INCLUDE}/stb)
+
+find_package(SDL2 REQUIRED CONFIG)
+
+# write_whole and the data folder of POSIX, and the desktop host's X11 and
+# device checks, have Windows counterparts in src/platform/windows/; the
+# score store is win_store/, in place of file_store/.
+set(GULP_POSIX_ONLY
+  "src/platform/whole_write\\.cpp$"
+  "src/platform/native/data_folder\\.cpp$"
+  "src/platform/desktop/(x11_lost|sdl_probe|sdl_gpu)\\.cpp$")
+function(gulp_drop_posix var)
+  set(files ${${var}})
+  foreach(re ${GULP_POSIX_ONLY})
+    list(FILTER files EXCLUDE REGEX "${re}")
+  endforeach()
+  set(${var} ${files} PARENT_SCOPE)
+endfunction()
+
+file(GLOB GULP_CORE_SOURCES CONFIGURE_DEPENDS
+  src/shell/*.cpp src/game/*.cpp src/puzzle/*.cpp src/enemies/*.cpp
+  src/gfx/*.cpp src/input/*.cpp src/halloffame/*.cpp
+  src/platform/*.cpp src/platform/pc/*.cpp src/platform/headless/*.cpp
+  src/platform/windows/*.cpp src/platform/win_store/*.cpp)
+gulp_drop_posix(GULP_CORE_SOURCES)
+add_library(gulp_core STATIC ${GULP_CORE_SOURCES})
+target_include_directories(gulp_core PUBLIC src)
+target_include_directories(gulp_core SYSTEM PUBLIC ${GULP_WIN_INCLUDE} PRIVATE ${STB_INCLUDE_DIR})
+target_compile_options(gulp_core PRIVATE ${GULP_STRICT_WARNINGS})
+# Windows 7's API and up; the wide (UTF-16) calls by default.
+target_compile_definitions(gulp_core PUBLIC GULP_VERSION="${PROJECT_VERSION}"
+  _WIN32_WINNT=0x0601 WIN32_LEAN_AND_MEAN NOMINMAX UNICODE _UNICODE)
+target_link_libraries(gulp_core PUBLIC shell32 ole32)
+
+file(GLOB GULP_SDL_SOURCES CONFIGURE_DEPENDS
+  src/platform/desktop/*.cpp src/platform/windows/desktop/*.cpp)
+gulp_drop_posix(GULP_SDL_SOURCES)
+add_library(gulp_sdl STATIC ${GULP_SDL_SOURCES})
+target_link_libraries(gulp_sdl PUBLIC gulp_core SDL2::SDL2-static)
+target_compile_options(gulp_sdl PRIVATE ${GULP_STRICT_WARNINGS})
+
+# The icon drawn from the creature's sprite, for the program's resources:
+# the drawing tool is a Windows program too, run under Wine.
+add_executable(gulp_icon tools/icon.cpp)
+target_link_libraries(gulp_icon PRIVATE gulp_core)
+target_include_directories(gulp_icon PRIVATE ${STB_INCLUDE_DIR})
+
+file(GLOB GULP_NATIVE_SOURCES CONFIGURE_DEPENDS src/platform/native/*.cpp)
+gulp_drop_posix(GULP_NATIVE_SOURCES)
+add_executable(gulpniks ${GULP_NATIVE_SOURCES})
+target_link_libraries(gulpniks PRIVATE gulp_core gulp_sdl)
+target_compile_options(gulpniks PRIVATE ${GULP_STRICT_WARNINGS})
+
+# Without the symbols: the zip is what a school downloads.
+target_link_options(gulpniks PRIVATE $<$<CONFIG:Release>:-s>)
+
+if(GULP_TESTS)
+  enable_testing()
+  # The null host of the unit tests.
+  add_library(gulp_null_host STATIC tests/support/null_host.cpp)
+  target_include_directories(gulp_null_host PUBLIC tests)
+  target_link_libraries(gulp_null_host PUBLIC gulp_core)
+  add_subdirectory(tests)
+endif()
+
+# The Windows program under Wine as one command, for the end-to-end tests
+# of the native build (GULP_E2E_BIN) and the scripts of tests/windows/.
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/gulpniks-wine
+  CONTENT "#!/bin/sh\nexec '${CMAKE_CURRENT_SOURCE_DIR}/tests/windows/wine.sh' '$<TARGET_FILE:gulpniks>' \"$@\"\n"
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# The icon, version information and manifest, linked into the program.
+set(GULP_ICO ${CMAKE_BINARY_DIR}/gulpniks.ico)
+add_custom_command(OUTPUT ${GULP_ICO}
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/windows/wine.sh $<TARGET_FILE:gulp_icon>
+          ico ${GULP_ICO} 16 24 32 48 64 128 256
+  DEPENDS gulp_icon VERBATIM)
+set(GULP_VERSION_QUAD ${PROJECT_VERSION}.0)
+string(REPLACE "." "," GULP_VERSION_COMMAS ${GULP_VERSION_QUAD})
+set(GULP_MANIFEST ${CMAKE_BINARY_DIR}/gulpniks.manifest)
+configure_file(packaging/windows/gulpniks.manifest ${GULP_MANIFEST} @ONLY)
+configure_file(packaging/windows/gulpniks.rc.in ${CMAKE_BINARY_DIR}/gulpniks.rc @ONLY)
+target_sources(gulpniks PRIVATE ${CMAKE_BINARY_DIR}/gulpniks.rc)
+set_source_files_properties(${CMAKE_BINARY_DIR}/gulpniks.rc PROPERTIES
+  OBJECT_DEPENDS "${GULP_ICO};${GULP_MANIFEST}")
+
+# The zip a school downloads: the program, a README for teachers and the
+# licence, with Windows' line ends.
+set(GULP_ZIP_NAME gulpniks-${PROJECT_VERSION}-windows-x64)
+set(GULP_ZIP_DIR ${CMAKE_BINARY_DIR}/${GULP_ZIP_NAME})
+configure_file(packaging/windows/README.txt ${GULP_ZIP_DIR}/README.txt @ONLY NEWLINE_STYLE WIN32)
+# Nothing in the licence is configured (it holds no @): only its line ends change.
+configure_file(LICENSE ${GULP_ZIP_DIR}/LICENSE.txt @ONLY NEWLINE_STYLE WIN32)
+add_custom_target(gulp_zip ALL
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:gulpniks> ${GULP_ZIP_DIR}/gulpniks.exe
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${GULP_ZIP_NAME}.zip
+  COMMAND ${CMAKE_COMMAND} -E tar cf ${GULP_ZIP_NAME}.zip --format=zip ${GULP_ZIP_NAME}
+  DEPENDS gulpniks WORKING_DIRECTORY ${CMAKE_BINARY_DIR} VERBATIM)
