@@ -36,6 +36,12 @@ set(GULP_WEB_LINK
   -sASYNCIFY
   "-sASYNCIFY_IMPORTS=['page_wait','page_yield','page_lock_scores']"
   -sENVIRONMENT=web
+  # No file system: the page hands the program its script and keeps its
+  # shots, state lines and scores; standard output and error go to the
+  # console. src/platform/browser/no_files.cpp makes any fopen fail.
+  -sFILESYSTEM=0
+  # Only what the page's Module gives (web/js/program.js).
+  "-sINCOMING_MODULE_JS_API=['arguments','canvas','print','printErr','preRun','onRuntimeInitialized','instantiateWasm']"
   # The smaller allocator: the program allocates little, and rarely.
   -sMALLOC=emmalloc
   -sALLOW_MEMORY_GROWTH=1
