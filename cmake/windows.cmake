@@ -104,6 +104,20 @@ set(GULP_ZIP_DIR ${CMAKE_BINARY_DIR}/${GULP_ZIP_NAME})
 configure_file(packaging/windows/README.txt ${GULP_ZIP_DIR}/README.txt @ONLY NEWLINE_STYLE WIN32)
 # Nothing in the licence is configured (it holds no @): only its line ends change.
 configure_file(LICENSE ${GULP_ZIP_DIR}/LICENSE.txt @ONLY NEWLINE_STYLE WIN32)
+# The licences of what the program has compiled in: SDL2 (its own licence
+# file, beside its CMake package) and the headers the package's copyright
+# file names.
+file(READ ${SDL2_DIR}/../../../share/licenses/SDL2/LICENSE.txt GULP_SDL2_LICENSE)
+file(READ packaging/copyright GULP_COPYRIGHT)
+string(CONCAT GULP_THIRD_PARTY
+  "The program gulpniks.exe holds code of these projects besides its own.\n\n"
+  "SDL2 (Simple DirectMedia Layer), built from Debian's source package:\n\n"
+  "${GULP_SDL2_LICENSE}\n\n"
+  "The rest, as the Debian package's copyright file gives it:\n\n"
+  "${GULP_COPYRIGHT}")
+string(REPLACE "\r\n" "\n" GULP_THIRD_PARTY "${GULP_THIRD_PARTY}")
+string(REPLACE "\n" "\r\n" GULP_THIRD_PARTY "${GULP_THIRD_PARTY}")
+file(WRITE ${GULP_ZIP_DIR}/THIRD-PARTY.txt "${GULP_THIRD_PARTY}")
 add_custom_target(gulp_zip ALL
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:gulpniks> ${GULP_ZIP_DIR}/gulpniks.exe
   COMMAND ${CMAKE_COMMAND} -E rm -f ${GULP_ZIP_NAME}.zip

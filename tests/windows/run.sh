@@ -14,18 +14,22 @@ section "Wine prefix"
 tests/windows/wine.sh "$win/gulpniks.exe" --version >/dev/null 2>&1
 
 section "the zip"
-# The program, the teachers' README and the licence, the texts with CR LF.
+# The program, the teachers' README, the licence and those of what it has
+# compiled in, the texts with CR LF.
 python3 - "$win"/gulpniks-*-windows-x64.zip <<'PY'
 import sys, zipfile
 z = zipfile.ZipFile(sys.argv[1])
 names = sorted(n.split("/", 1)[1] for n in z.namelist() if not n.endswith("/"))
-assert names == ["LICENSE.txt", "README.txt", "gulpniks.exe"], names
+assert names == ["LICENSE.txt", "README.txt", "THIRD-PARTY.txt", "gulpniks.exe"], names
 for n in z.namelist():
     if n.endswith(".txt"):
         text = z.read(n)
         assert text.count(b"\n") == text.count(b"\r\n") > 0, n + ": not CR LF"
     if n.endswith("LICENSE.txt"):
         assert z.read(n).startswith(b"MIT License"), n
+    if n.endswith("THIRD-PARTY.txt"):
+        text = z.read(n)
+        assert b"Simple DirectMedia Layer" in text and b"nlohmann" in text, n
 print("zip: " + ", ".join(names))
 PY
 
