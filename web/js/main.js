@@ -12,4 +12,7 @@ import './offline.js';
 import './program.js';
 import { focusGame } from './focus.js';
 
-focusGame();
+// The typing field takes the focus in the first frame: focusing it here
+// would force the page's first style and layout pass before the program
+// has started, and delay its first picture.
+requestAnimationFrame(focusGame);
