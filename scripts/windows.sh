@@ -16,9 +16,10 @@ sudo=""
 # --- what the build needs --------------------------------------------------
 packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 dpkg-dev cmake make
           googletest libstb-dev nlohmann-json3-dev)
-# The tests also build the native program and its end-to-end tests.
+# The tests also build the native program and its end-to-end tests; the
+# zip's check is a Python script.
 [ "$mode" = test ] &&
-  packages+=(build-essential libsdl2-dev libx11-dev libgtest-dev xvfb xdotool xauth)
+  packages+=(build-essential libsdl2-dev libx11-dev libgtest-dev xvfb xdotool xauth python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
