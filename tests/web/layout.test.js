@@ -4,20 +4,11 @@
 // behind its Menu button, and the recording only with ?tools; and the keys
 // back with the game after the bar's controls.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { launch, pressCode, serve, waitForState, withPage } from './lib.js';
+import { pressCode, sharedBrowser, waitForState, withPage } from './lib.js';
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = sharedBrowser();
 
 // Widths and the height of the same screen upright.
 const screens = [
@@ -74,11 +65,11 @@ async function checkAll(page, touch) {
 }
 
 test('desktop: nothing outside the viewport, the recording only with ?tools', async () => {
-  await withPage(browser, {}, async (page) => {
-    await page.goto(`${server.url}/`);
+  await withPage(shared.browser, {}, async (page) => {
+    await page.goto(`${shared.server.url}/`);
     assert.ok(!(await page.getByRole('button', { name: 'Download recording' }).isVisible()));
     await checkAll(page, false);
-    await page.goto(`${server.url}/?tools`);
+    await page.goto(`${shared.server.url}/?tools`);
     await page.setViewportSize({ width: 1280, height: 720 });
     assert.ok(await page.getByRole('button', { name: 'Download recording' }).isVisible());
     await checkAll(page, false);
@@ -86,15 +77,15 @@ test('desktop: nothing outside the viewport, the recording only with ?tools', as
 });
 
 test('touch: nothing outside the viewport, keys below an upright picture', async () => {
-  await withPage(browser, { hasTouch: true, isMobile: true, viewport: { width: 360, height: 740 } }, async (page) => {
-    await page.goto(`${server.url}/`);
+  await withPage(shared.browser, { hasTouch: true, isMobile: true, viewport: { width: 360, height: 740 } }, async (page) => {
+    await page.goto(`${shared.server.url}/`);
     await checkAll(page, true);
   });
 });
 
 test('after a cancelled file chooser and Fullscreen the keys go to the game', async () => {
-  await withPage(browser, {}, async (page) => {
-    await page.goto(`${server.url}/`);
+  await withPage(shared.browser, {}, async (page) => {
+    await page.goto(`${shared.server.url}/`);
     await waitForState(page, (s) => s.screen === 0 && s.frame > 3, 'the main menu');
     let choosers = 0;
     page.on('filechooser', () => ++choosers);

@@ -5,6 +5,7 @@ import { createReadStream, existsSync, mkdtempSync, readFileSync, readdirSync, s
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { delimiter, dirname, extname, join, normalize, resolve, sep } from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { PNG } from 'pngjs';
@@ -78,6 +79,21 @@ function findChromium() {
     for (const name of ['chromium', 'chromium-browser'])
       if (dir && existsSync(join(dir, name))) return join(dir, name);
   return '/usr/bin/chromium';
+}
+
+// The page's server and a browser for the tests of one file, started before
+// them and closed after them: shared.server and shared.browser.
+export function sharedBrowser() {
+  const shared = {};
+  before(async () => {
+    shared.server = await serve();
+    shared.browser = await launch();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    await shared.server?.close();
+  });
+  return shared;
 }
 
 // Playwright adds --no-sandbox itself; these keep Chromium off the network.

@@ -1,20 +1,11 @@
 // A gamepad in the browser, as on the desktop: a virtual pad (a stubbed
 // navigator.getGamepads) drives a menu and a game, and is unplugged.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { SEED, launch, serve, stateNow, waitForState, withPage } from './lib.js';
+import { SEED, sharedBrowser, stateNow, waitForState, withPage } from './lib.js';
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = sharedBrowser();
 
 // A standard pad whose buttons and axes the test sets through window.pad.
 const virtualPad = () => {
@@ -31,12 +22,12 @@ async function set(page, change) {
 }
 
 test('a virtual gamepad drives the menu and a game, and lets go when unplugged', async () => {
-  await withPage(browser, { init: virtualPad }, async (page) => {
+  await withPage(shared.browser, { init: virtualPad }, async (page) => {
     const press = async (b) => {
       await set(page, `window.pad.buttons[${b}].pressed = true`);
       await set(page, `window.pad.buttons[${b}].pressed = false`);
     };
-    await page.goto(`${server.url}/?seed=${SEED}`);
+    await page.goto(`${shared.server.url}/?seed=${SEED}`);
     await waitForState(page, (s) => s.screen === 0 && s.frame > 3, 'the main menu');
     await page.evaluate(() => window.dispatchEvent(new Event('gamepadconnected')));
     await press(13); // d-pad down

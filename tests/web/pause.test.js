@@ -2,15 +2,14 @@
 // and in the middle of a name entry, by the game's state and by the canvas's
 // pixels; the key or tap that plays on reaches nothing else.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
   SEED,
   canvasPixels,
-  launch,
   pressCode,
-  serve,
   setHidden,
+  sharedBrowser,
   stateNow,
   storeLowTable,
   storedScores,
@@ -20,16 +19,7 @@ import {
   withPage,
 } from './lib.js';
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = sharedBrowser();
 
 const pauseShown = (page) => page.locator('#paused').isVisible();
 
@@ -50,8 +40,8 @@ async function hideAndShow(page, hide, show) {
 }
 
 test('hidden in a game, it stands still and plays on at a key that moves nothing', async () => {
-  await withPage(browser, {}, async (page) => {
-    await page.goto(`${server.url}/?seed=${SEED}`);
+  await withPage(shared.browser, {}, async (page) => {
+    await page.goto(`${shared.server.url}/?seed=${SEED}`);
     await waitForState(page, (s) => s.screen === 0 && s.frame > 3, 'the main menu');
     await pressCode(page, 'Enter');
     await pressCode(page, 'Enter');
@@ -71,8 +61,8 @@ test('hidden in a game, it stands still and plays on at a key that moves nothing
 });
 
 test('hidden during a name entry, the half-typed name is kept and the entry goes on', async () => {
-  await withPage(browser, { init: storeLowTable }, async (page) => {
-    await page.goto(`${server.url}/?seed=${SEED}`);
+  await withPage(shared.browser, { init: storeLowTable }, async (page) => {
+    await page.goto(`${shared.server.url}/?seed=${SEED}`);
     await toNameEntry(page);
     await page.keyboard.type('Al', { delay: 60 });
     await page.waitForTimeout(100);

@@ -4,16 +4,15 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
   SEED,
   decodePng,
-  launch,
   pressCode,
   runNative,
-  serve,
   setHidden,
+  sharedBrowser,
   stateNow,
   storeLowTable,
   storedScores,
@@ -25,16 +24,7 @@ import {
   withPage,
 } from './lib.js';
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = sharedBrowser();
 
 const openTable = async (page) => {
   await waitForState(page, (s) => s.screen === 0 && s.frame > 3, 'the main menu');
@@ -58,13 +48,13 @@ async function download(page, button) {
 }
 
 test('two tabs entering names at once keep both, and a tab open before shows them', async () => {
-  await withPage(browser, { init: storeLowTable }, async (teacher, context) => {
-    await teacher.goto(`${server.url}/?seed=${SEED}`);
+  await withPage(shared.browser, { init: storeLowTable }, async (teacher, context) => {
+    await teacher.goto(`${shared.server.url}/?seed=${SEED}`);
     const tabs = [];
     for (let i = 0; i < 2; ++i) {
       const tab = await context.newPage();
       watch(tab);
-      await tab.goto(`${server.url}/?seed=${SEED}`);
+      await tab.goto(`${shared.server.url}/?seed=${SEED}`);
       tabs.push(tab);
     }
     await Promise.all(tabs.map(toNameEntry));
@@ -100,15 +90,15 @@ test('two tabs entering names at once keep both, and a tab open before shows the
 });
 
 test('a store waits for the lock another tab holds, fails when it does not come, and is kept', async () => {
-  await withPage(browser, { init: storeLowTable }, async (other, context) => {
-    await other.goto(`${server.url}/?seed=${SEED}`);
+  await withPage(shared.browser, { init: storeLowTable }, async (other, context) => {
+    await other.goto(`${shared.server.url}/?seed=${SEED}`);
     await waitForState(other, (s) => s.screen === 0, 'the main menu');
     await other.evaluate(() => {
       navigator.locks.request('gulpniks.hiscores', () => new Promise((r) => (window.letGo = r)));
     });
     const page = await context.newPage();
     watch(page);
-    await page.goto(`${server.url}/?seed=${SEED}`);
+    await page.goto(`${shared.server.url}/?seed=${SEED}`);
     const line = page.locator('#store-failed');
     const first = async () => tableNames(await storedScores(page))[0];
     await toNameEntry(page);
@@ -138,8 +128,8 @@ test('storage full: the failed store is shown, its scores can be downloaded, unt
       if (window.storageFull) throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
       return set.call(this, k, v);
     };`;
-  await withPage(browser, { init: fill, acceptDownloads: true }, async (page) => {
-    await page.goto(`${server.url}/?seed=${SEED}`);
+  await withPage(shared.browser, { init: fill, acceptDownloads: true }, async (page) => {
+    await page.goto(`${shared.server.url}/?seed=${SEED}`);
     const line = page.locator('#store-failed');
     await toNameEntry(page);
     await page.keyboard.type('Zoe', { delay: 60 });
@@ -176,8 +166,8 @@ test('storage disabled: the line is shown from the start and Download scores giv
       },
     });
   };
-  await withPage(browser, { init: blocked, acceptDownloads: true }, async (page) => {
-    await page.goto(`${server.url}/?seed=${SEED}`);
+  await withPage(shared.browser, { init: blocked, acceptDownloads: true }, async (page) => {
+    await page.goto(`${shared.server.url}/?seed=${SEED}`);
     await waitForState(page, (s) => s.screen === 0, 'the main menu');
     const line = page.locator('#store-failed');
     assert.ok(await line.isVisible(), 'the line is shown');
@@ -194,8 +184,8 @@ for (const [what, init] of [
   [', without the lock API', `${storeLowTable}\ndelete Navigator.prototype.locks;`],
 ]) {
   test(`Download scores right after a name entry gives the new name${what}`, async () => {
-    await withPage(browser, { init, acceptDownloads: true }, async (page) => {
-      await page.goto(`${server.url}/?seed=${SEED}`);
+    await withPage(shared.browser, { init, acceptDownloads: true }, async (page) => {
+      await page.goto(`${shared.server.url}/?seed=${SEED}`);
       assert.equal(await page.evaluate(() => 'locks' in navigator), what === '');
       await toNameEntry(page);
       await page.keyboard.type('Kai', { delay: 60 });
