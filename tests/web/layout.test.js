@@ -83,6 +83,48 @@ test('touch: nothing outside the viewport, keys below an upright picture', async
   });
 });
 
+// The bar's buttons are laid out only after the first frame (the class
+// `later`); meanwhile the bar keeps its height, so that the picture does not
+// move when they come, whether the bar is one line or folded.
+test('the picture stays where it is when the bar\'s buttons come', async () => {
+  await withPage(shared.browser, {}, async (page) => {
+    await page.goto(`${shared.server.url}/`);
+    await waitForState(page, (s) => s.screen === 0 && s.frame > 3, 'the main menu');
+    assert.ok(await page.locator('#fullscreen').isVisible(), 'the buttons are shown after the first frame');
+    for (const [width, height] of [
+      [1024, 768],
+      [320, 568],
+    ]) {
+      await page.setViewportSize({ width, height });
+      await page.waitForTimeout(100);
+      const boxes = await page.evaluate(() => {
+        const bar = document.getElementById('bar');
+        const rects = () =>
+          ['canvas', 'bar'].map((id) => {
+            const r = document.getElementById(id).getBoundingClientRect();
+            return [r.x, r.y, r.width, r.height];
+          });
+        const shown = rects();
+        const folded = bar.classList.contains('folded');
+        // The page as it starts: not folded, no Menu button, no buttons laid out.
+        bar.classList.remove('folded');
+        document.getElementById('menu').hidden = true;
+        bar.classList.add('later');
+        const held = rects();
+        bar.classList.remove('later');
+        window.dispatchEvent(new Event('resize'));
+        return { shown, held, folded, again: rects() };
+      });
+      assert.equal(boxes.folded, width === 320, `${width} x ${height}: the bar folded only where it must`);
+      // Layout rounds to 1/64 px: a difference below a quarter of a pixel
+      // moves nothing on the screen.
+      const apart = (a) => Math.max(...a.flat().map((v, i) => Math.abs(v - boxes.shown.flat()[i])));
+      assert.ok(apart(boxes.held) < 0.25, `${width} x ${height}: the same picture and bar (${JSON.stringify(boxes)})`);
+      assert.ok(apart(boxes.again) < 0.25, `${width} x ${height}: the bar as it was once shown again`);
+    }
+  });
+});
+
 test('after a cancelled file chooser and Fullscreen the keys go to the game', async () => {
   await withPage(shared.browser, {}, async (page) => {
     await page.goto(`${shared.server.url}/`);

@@ -21,7 +21,8 @@ export function fit() {
   if ((sh - h) % 2) h -= 1;
   canvas.style.width = w + 'px';
   canvas.style.height = h + 'px';
-  foldBar();
+  // The bar's buttons are not laid out yet: nothing can overflow.
+  if (!barEl.classList.contains('later')) foldBar();
 }
 
 function foldBar() {
@@ -44,6 +45,12 @@ menuButton.addEventListener('click', () => {
 });
 // A choice from the menu closes it.
 document.getElementById('bar-items').addEventListener('click', closeMenu);
+
+// The bar's buttons, held back from the page's first layout (style.css).
+export function showBar() {
+  barEl.classList.remove('later');
+  fit();
+}
 
 // The observer's first call, in the page's first layout, sizes the
 // picture without a layout forced here.

@@ -2,7 +2,7 @@
 // fullscreen, the Hall of Fame in localStorage, the pause while the page is
 // hidden, the test mode and the quit screen, each in its module. The build
 // bundles them into page.js, which runs before the program (gulpniks.js).
-import './layout.js';
+import { showBar } from './layout.js';
 import './keyboard.js';
 import './touch.js';
 import './gamepads.js';
@@ -11,8 +11,15 @@ import './gulp.js';
 import './offline.js';
 import './program.js';
 import { focusGame } from './focus.js';
+import { afterFirstFrame, typingField } from './state.js';
 
-// The typing field takes the focus in the first frame: focusing it here
-// would force the page's first style and layout pass before the program
-// has started, and delay its first picture.
-requestAnimationFrame(focusGame);
+// The bar's buttons and the typing field come out of hiding, and the field
+// takes the focus, once the first frame is painted: Chromium's first layout
+// of text and its first style pass over a text field cost several
+// milliseconds, which would otherwise come before the program's first
+// picture.
+afterFirstFrame(() => {
+  showBar();
+  typingField.hidden = false;
+  focusGame();
+});

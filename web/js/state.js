@@ -36,7 +36,9 @@ export function afterFirstFrame(fn) {
   if (framePainted) setTimeout(fn);
   else laterSetup.push(fn);
 }
+// Called with the first lit frame, or with a message shown in its place.
 export function firstFramePainted() {
+  if (framePainted) return;
   framePainted = true;
   setTimeout(() => laterSetup.splice(0).forEach((f) => f()));
 }
