@@ -55,16 +55,31 @@ function compileAnew() {
     })
     .then((bytes) => WebAssembly.compile(bytes));
 }
+function cannotStart(err) {
+  const text = `The game cannot start: ${wasmFile} (${err.message || err})`;
+  console.error(text);
+  say(text, true);
+}
 if (window.gulpniksWasm) {
   window.Module.instantiateWasm = (imports, receive) => {
+    const compiled = window.gulpniksModule;
+    if (compiled) {
+      // Compiled already: instantiated at once, so that the program starts
+      // in this task, before the browser's next frame.
+      let instance;
+      try {
+        instance = new WebAssembly.Instance(compiled, imports);
+      } catch (err) {
+        cannotStart(err);
+        return {};
+      }
+      receive(instance, compiled);
+      return {};
+    }
     window.gulpniksWasm
       .catch(compileAnew)
       .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
-      .catch((err) => {
-        const text = `The game cannot start: ${wasmFile} (${err.message || err})`;
-        console.error(text);
-        say(text, true);
-      });
+      .catch(cannotStart);
     return {}; // the exports come with receive
   };
 }
