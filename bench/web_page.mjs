@@ -147,6 +147,9 @@ for (let r = 1; r <= runs; ++r) {
         const paint = await share(page, cdp);
         return { menu: paint, table: paint, play: paint };
       });
+      // A second cold load, so that both pages' first lit pixel is a median
+      // of as many loads.
+      s.lit2 = (await load(p, async () => ({}))).lit;
     } else {
       s = await load(p, async (page, cdp) => {
         const menu = await share(page, cdp);
