@@ -47,7 +47,9 @@ test('the served page loads its program and wasm as two files and plays', async 
     page.on('request', (r) => fetched.push(new URL(r.url()).pathname));
     await page.goto(`${server.url}/?seed=${SEED}`);
     await playToBoard(page);
-    assert.ok(fetched.includes('/gulpniks.js') && fetched.includes('/gulpniks.wasm'), fetched.join(' '));
+    assert.ok(fetched.includes('/gulpniks.js'), fetched.join(' '));
+    // Asked for once: the early fetch takes the preloaded response.
+    assert.equal(fetched.filter((p) => p === '/gulpniks.wasm').length, 1, fetched.join(' '));
   });
   const program = readFileSync(join(webRoot, 'gulpniks.js'), 'latin1');
   assert.ok(!program.includes('base64,AGFzbQ'), 'gulpniks.js holds no wasm');
@@ -62,6 +64,17 @@ test('a server that sends the wasm as another type still gets the game played', 
     await page.goto(`${server.url}/?seed=${SEED}`);
     await playToBoard(page);
     assert.ok(!log.some((l) => l.startsWith('pageerror')), log.join('\n'));
+  });
+});
+
+test('a wasm that cannot be had is said, with Play again focused and the bar shown', async () => {
+  await withPage(browser, {}, async (page) => {
+    await page.route('**/gulpniks.wasm', (route) => route.fulfill({ status: 404, body: 'gone' }));
+    await page.goto(`${server.url}/?seed=${SEED}`);
+    await page.getByText('The game cannot start: gulpniks.wasm').waitFor();
+    await page.waitForTimeout(300); // past the setup that follows the first frame
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'play-again');
+    assert.ok(await page.locator('#download').isVisible(), 'the bar\'s buttons are shown');
   });
 });
 

@@ -10,7 +10,7 @@ import './downloads.js';
 import './gulp.js';
 import './offline.js';
 import './program.js';
-import { focusGame } from './focus.js';
+import { focusGame, gameFocused } from './focus.js';
 import { afterFirstFrame, typingField } from './state.js';
 
 // The bar's buttons and the typing field come out of hiding, and the field
@@ -21,5 +21,6 @@ import { afterFirstFrame, typingField } from './state.js';
 afterFirstFrame(() => {
   showBar();
   typingField.hidden = false;
-  focusGame();
+  // A failed start's message may hold the focus on its button.
+  if (gameFocused()) focusGame();
 });
