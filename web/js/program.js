@@ -66,14 +66,11 @@ if (window.gulpniksWasm) {
     if (compiled) {
       // Compiled already: instantiated at once, so that the program starts
       // in this task, before the browser's next frame.
-      let instance;
       try {
-        instance = new WebAssembly.Instance(compiled, imports);
+        receive(new WebAssembly.Instance(compiled, imports), compiled);
       } catch (err) {
         cannotStart(err);
-        return {};
       }
-      receive(instance, compiled);
       return {};
     }
     window.gulpniksWasm
