@@ -14,21 +14,18 @@ foreach(lib nlohmann stb)
   endif()
 endforeach()
 
-file(GLOB GULP_WEB_SOURCES CONFIGURE_DEPENDS
-  src/shell/*.cpp src/game/*.cpp src/puzzle/*.cpp src/enemies/*.cpp
-  src/gfx/*.cpp src/input/*.cpp src/halloffame/*.cpp
-  src/platform/*.cpp src/platform/pc/*.cpp src/platform/headless/*.cpp src/platform/browser/*.cpp)
+include_directories(SYSTEM ${GULP_WEB_INCLUDE})
+set(STB_INCLUDE_DIR ${GULP_WEB_INCLUDE}/stb)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 
-# -O2 (-Os and -Oz make the program no smaller once compressed).
+# -O2 (-Os and -Oz make the program no smaller once compressed). Exceptions
+# (the close request is thrown) work together with Asyncify as JavaScript
+# exceptions.
 set(GULP_WEB_OPT -O2)
+add_compile_options(-fexceptions ${GULP_WEB_OPT})
 
-# Exceptions (the close request is thrown) work together with Asyncify as
-# JavaScript exceptions.
-add_library(gulp_web OBJECT ${GULP_WEB_SOURCES})
-target_compile_options(gulp_web PRIVATE -fexceptions ${GULP_WEB_OPT} ${GULP_STRICT_WARNINGS})
-target_include_directories(gulp_web PRIVATE src)
-target_include_directories(gulp_web SYSTEM PRIVATE ${GULP_WEB_INCLUDE} ${GULP_WEB_INCLUDE}/stb)
-target_compile_definitions(gulp_web PRIVATE GULP_VERSION="${PROJECT_VERSION}")
+set(GULP_OS posix)
+include(cmake/components.cmake)
 
 set(GULP_WEB_LINK
   -fexceptions
@@ -38,7 +35,7 @@ set(GULP_WEB_LINK
   -sENVIRONMENT=web
   # No file system: the page hands the program its script and keeps its
   # shots, state lines and scores; standard output and error go to the
-  # console. src/platform/browser/no_files.cpp makes any fopen fail.
+  # console. src/programs/browser/no_files.cpp makes any fopen fail.
   -sFILESYSTEM=0
   # Only what the page's Module gives (web/js/program.js).
   "-sINCOMING_MODULE_JS_API=['arguments','canvas','print','printErr','preRun','onRuntimeInitialized','instantiateWasm']"
@@ -48,7 +45,8 @@ set(GULP_WEB_LINK
   -sEXIT_RUNTIME=0
   ${GULP_WEB_LINK_OPTIONS})
 
-add_executable(gulpniks $<TARGET_OBJECTS:gulp_web>)
 target_link_options(gulpniks PRIVATE ${GULP_WEB_LINK})
-add_executable(gulpniks-single $<TARGET_OBJECTS:gulp_web>)
+add_executable(gulpniks-single ${GULP_PROGRAM_SOURCES})
+target_link_libraries(gulpniks-single PRIVATE ${GULP_PROGRAM_LIBRARIES})
+target_compile_options(gulpniks-single PRIVATE ${GULP_STRICT_WARNINGS})
 target_link_options(gulpniks-single PRIVATE ${GULP_WEB_LINK} -sSINGLE_FILE=1)

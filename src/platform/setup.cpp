@@ -1,50 +1,17 @@
-// The seed, the signal handlers and the reset.
-#include "platform/wiring.h"
-
-#ifdef _WIN32
-#include <csignal>
-#else
-#include <signal.h>
-#endif
+// The seed, the game's state as text and the reset.
+#include "platform/setup.h"
 
 #include <ctime>
 
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "platform/router.h"
-#ifdef _WIN32
-#include "platform/windows/console.h"
-#endif
 
 static bool seed_given = false;
 static uint32_t seed_value = 0;
 static std::optional<uint32_t> script_seed;
 
-static void on_signal(int) { plat_note_signal(); }
-
-#ifdef _WIN32
-// The C runtime's signals, which the console's Ctrl+C and close reach
-// through its handler; Windows has no SIGHUP, SIGPIPE or SIGXFSZ.
-void plat_install_signal_handlers() {
-  for (int sig : {SIGINT, SIGTERM}) std::signal(sig, on_signal);
-  win_watch_console();
-}
-#else
-void plat_install_signal_handlers() {
-  // Without SA_RESTART, so that a blocking call returns (EINTR) and the
-  // request to close is seen.
-  struct sigaction quit_action = {};
-  quit_action.sa_handler = on_signal;
-  sigemptyset(&quit_action.sa_mask);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &quit_action, nullptr);
-  // A closed output pipe and a file size limit become failed writes that
-  // the caller handles, instead of ending the program unsaved.
-  struct sigaction ignore = {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  for (int sig : {SIGPIPE, SIGXFSZ}) sigaction(sig, &ignore, nullptr);
-}
-#endif
+static state_source state_fn = nullptr;
 
 void plat_set_seed(uint32_t seed) {
   seed_given = true;
@@ -59,6 +26,9 @@ uint32_t plat_seed() {
   // The clock's seconds, of which the low 16 bits seed the generator.
   return static_cast<uint32_t>(std::time(nullptr)) & 0xffffu;
 }
+
+void plat_set_state_source(state_source source) { state_fn = source; }
+std::string plat_state_json() { return state_fn != nullptr ? state_fn() : "{}"; }
 
 void plat_reset() {
   router_reset();

@@ -1,16 +1,13 @@
 // How a program puts the platform together around the game: the seed, the
-// signal handlers, the game's state as text, and forgetting it all between
-// programs. The host and the score store in use are chosen with
-// plat_use_host (host.h) and plat_use_score_store (score_store.h).
+// game's state as text, and forgetting it all between programs. The host
+// and the score store in use are chosen with plat_use_host (host.h) and
+// plat_use_score_store (score_store.h); the system's requests to close
+// reach the game through os/signals.h.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
-
-// SIGINT, SIGTERM and SIGHUP ask the program to close; SIGPIPE and SIGXFSZ
-// are ignored, so that writes fail instead.
-void plat_install_signal_handlers();
 
 // The seed given on the command line (otherwise the clock is used).
 void plat_set_seed(uint32_t seed);

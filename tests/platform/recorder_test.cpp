@@ -1,7 +1,7 @@
 // A session recorded from a host, then replayed on the headless host: each
 // key event must reach the platform with the same arguments inside the same
 // call, and the replay must ask to close in the same call as the session did.
-#include "platform/recorder.h"
+#include "hosts/script/recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/script.h"
-#include "platform/hosts.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/script/script.h"
 #include "platform/pc/video.h"
-#include "platform/wiring.h"
+#include "platform/setup.h"
 
 namespace {
 

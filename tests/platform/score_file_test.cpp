@@ -1,6 +1,6 @@
 // The score file on disk: what is never read or written over, symbolic links,
 // folders that take no new file, and what killed runs left behind.
-#include "platform/file_store/score_file.h"
+#include "stores/posix/score_file.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -24,8 +24,8 @@
 
 #include "halloffame/journal.h"
 #include "halloffame/scores.h"
-#include "platform/file_store/score_io.h"
 #include "platform/platform.h"
+#include "stores/posix/score_io.h"
 #include "temp_dir.h"
 
 namespace {

@@ -21,8 +21,8 @@
 
 #include "halloffame/journal.h"
 #include "halloffame/scores.h"
-#include "platform/file_store/score_file.h"
 #include "platform/platform.h"
+#include "stores/posix/score_file.h"
 #include "temp_dir.h"
 
 namespace {

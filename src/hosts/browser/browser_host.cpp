@@ -4,19 +4,19 @@
 // the browser (Asyncify) and wakes early for each input event, so that
 // events are delivered as they happen. While the page is hidden, and after
 // it until the player plays on, the game stands still.
-#include "platform/browser/browser_host.h"
+#include "hosts/browser/browser_host.h"
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <vector>
 
-#include "platform/browser/page.h"
+#include "os/browser/page.h"
 #include "platform/frame_schedule.h"
 #include "platform/host.h"
 #include "platform/pc/palette.h"
 #include "platform/pc/video.h"
-#include "platform/wiring.h"
+#include "platform/setup.h"
 
 namespace {
 

@@ -16,5 +16,5 @@ std::unique_ptr<host> make_browser_host();
 // its state lines and shots also handed to the page, and the page given a
 // moment now and then so that it stays alive. nullptr for a bad script.
 // *seed receives the script's `seed` (nullopt: none).
-std::unique_ptr<host> make_browser_test_host(const std::string& script, const std::string& name,
-                                             std::optional<uint32_t>* seed);
+std::unique_ptr<host> make_page_headless_host(const std::string& script, const std::string& name,
+                                              std::optional<uint32_t>* seed);

@@ -3,12 +3,12 @@
 #include <array>
 #include <string>
 
-#include "platform/browser/browser_host.h"
-#include "platform/browser/page.h"
-#include "platform/hosts.h"
+#include "hosts/browser/browser_host.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/png/png_shot.h"
+#include "os/browser/page.h"
 #include "platform/pc/palette.h"
 #include "platform/pc/video.h"
-#include "platform/png_shot.h"
 
 namespace {
 
@@ -25,9 +25,9 @@ bool shot_to_page(const std::string& file, const uint8_t* frame) {
 
 void state_to_page(const std::string& line) { page_state(line.c_str()); }
 
-class test_host : public host {
+class page_headless_host : public host {
  public:
-  explicit test_host(std::unique_ptr<host> inner) : inner_(std::move(inner)) {}
+  explicit page_headless_host(std::unique_ptr<host> inner) : inner_(std::move(inner)) {}
 
   bool open_display() override { return inner_->open_display(); }
   void close_display() override { inner_->close_display(); }
@@ -53,12 +53,12 @@ class test_host : public host {
 
 }  // namespace
 
-std::unique_ptr<host> make_browser_test_host(const std::string& script, const std::string& name,
-                                             std::optional<uint32_t>* seed) {
+std::unique_ptr<host> make_page_headless_host(const std::string& script, const std::string& name,
+                                              std::optional<uint32_t>* seed) {
   headless_outputs out;
   out.shot = shot_to_page;
   out.state = state_to_page;
   std::unique_ptr<host> inner = make_headless_host(script, name, out, seed);
   if (!inner) return nullptr;
-  return std::make_unique<test_host>(std::move(inner));
+  return std::make_unique<page_headless_host>(std::move(inner));
 }

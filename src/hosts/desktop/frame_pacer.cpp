@@ -1,4 +1,4 @@
-#include "platform/desktop/frame_pacer.h"
+#include "hosts/desktop/frame_pacer.h"
 
 #include <cmath>
 #include <cstdio>

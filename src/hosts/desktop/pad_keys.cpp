@@ -1,4 +1,4 @@
-#include "platform/desktop/pad_keys.h"
+#include "hosts/desktop/pad_keys.h"
 
 #include <algorithm>
 #include <cstdlib>

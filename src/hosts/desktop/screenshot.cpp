@@ -1,11 +1,11 @@
-#include "platform/desktop/screenshot.h"
+#include "hosts/desktop/screenshot.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
-#include "platform/png_shot.h"
+#include "hosts/png/png_shot.h"
 
 namespace {
 constexpr int last_number = 9999;

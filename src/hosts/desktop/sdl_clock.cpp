@@ -1,4 +1,4 @@
-#include "platform/desktop/sdl_clock.h"
+#include "hosts/desktop/sdl_clock.h"
 
 #include <thread>
 

@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-#include "platform/desktop/wait_until.h"
+#include "hosts/desktop/wait_until.h"
 
 struct sdl_clock {
   using clock = std::chrono::steady_clock;

@@ -1,4 +1,4 @@
-#include "platform/desktop/sdl_cursor.h"
+#include "hosts/desktop/sdl_cursor.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/sdl_focus.h"
+#include "hosts/desktop/sdl_focus.h"
 
 void sdl_focus::handle(const SDL_WindowEvent& w) {
   switch (w.event) {

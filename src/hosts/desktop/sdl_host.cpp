@@ -1,5 +1,7 @@
 // The desktop host: a window through SDL2, paced to a fixed 70 Hz schedule,
 // with the keyboard and game controllers as raw scan codes or as typed characters.
+#include "hosts/desktop/sdl_host.h"
+
 #include <SDL.h>
 
 #include <chrono>
@@ -9,17 +11,16 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/desktop/frame_pacer.h"
-#include "platform/desktop/screenshot.h"
-#include "platform/desktop/sdl_clock.h"
-#include "platform/desktop/sdl_cursor.h"
-#include "platform/desktop/sdl_focus.h"
-#include "platform/desktop/sdl_input.h"
-#include "platform/desktop/sdl_pad.h"
-#include "platform/desktop/sdl_video.h"
-#include "platform/desktop/tap_hold.h"
-#include "platform/desktop/x11_lost.h"
-#include "platform/hosts.h"
+#include "hosts/desktop/frame_pacer.h"
+#include "hosts/desktop/screenshot.h"
+#include "hosts/desktop/sdl_clock.h"
+#include "hosts/desktop/sdl_cursor.h"
+#include "hosts/desktop/sdl_focus.h"
+#include "hosts/desktop/sdl_input.h"
+#include "hosts/desktop/sdl_pad.h"
+#include "hosts/desktop/sdl_video.h"
+#include "hosts/desktop/tap_hold.h"
+#include "hosts/desktop/x11_lost.h"
 #include "platform/pc/video.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "platform/desktop/sdl_input.h"
+#include "hosts/desktop/sdl_input.h"
 
-#include "platform/desktop/sdl_keymap.h"
+#include "hosts/desktop/sdl_keymap.h"
 #include "platform/host.h"
 
 namespace {

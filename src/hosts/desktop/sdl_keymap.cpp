@@ -1,5 +1,5 @@
 // One row per key: SDL's position and the PC key in its place.
-#include "platform/desktop/sdl_keymap.h"
+#include "hosts/desktop/sdl_keymap.h"
 
 #include <array>
 

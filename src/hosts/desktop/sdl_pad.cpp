@@ -1,9 +1,9 @@
-#include "platform/desktop/sdl_pad.h"
+#include "hosts/desktop/sdl_pad.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/desktop/sdl_keymap.h"
+#include "hosts/desktop/sdl_keymap.h"
 #include "platform/host.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/desktop/pad_keys.h"
-#include "platform/desktop/tap_hold.h"
+#include "hosts/desktop/pad_keys.h"
+#include "hosts/desktop/tap_hold.h"
 
 class sdl_pads {
  public:

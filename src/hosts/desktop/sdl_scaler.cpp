@@ -1,4 +1,4 @@
-#include "platform/desktop/sdl_scaler.h"
+#include "hosts/desktop/sdl_scaler.h"
 
 #include <algorithm>
 #include <cmath>

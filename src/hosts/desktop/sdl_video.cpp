@@ -1,12 +1,12 @@
-#include "platform/desktop/sdl_video.h"
+#include "hosts/desktop/sdl_video.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/desktop/sdl_gpu.h"
-#include "platform/desktop/sdl_probe.h"
+#include "hosts/desktop/sdl_gpu.h"
+#include "hosts/desktop/sdl_probe.h"
 #include "platform/pc/palette.h"
 #include "platform/pc/video.h"
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/sdl_handles.h"
-#include "platform/desktop/sdl_probe.h"
-#include "platform/desktop/sdl_scaler.h"
+#include "hosts/desktop/sdl_handles.h"
+#include "hosts/desktop/sdl_probe.h"
+#include "hosts/desktop/sdl_scaler.h"
 #include "platform/options.h"
 #include "platform/pc/video.h"
 

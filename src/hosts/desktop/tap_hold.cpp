@@ -1,4 +1,4 @@
-#include "platform/desktop/tap_hold.h"
+#include "hosts/desktop/tap_hold.h"
 
 bool tap_hold::event(uint8_t make, bool pressed, int ch) {
   if (pressed) {

@@ -1,5 +1,7 @@
 // The headless host: no window, a script played on a virtual clock for
 // input, and the script's shots and state lines written out.
+#include "hosts/headless/headless_host.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,13 +10,12 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/headless/script.h"
-#include "platform/headless/script_player.h"
-#include "platform/hosts.h"
+#include "hosts/png/png_shot.h"
+#include "hosts/script/script.h"
+#include "hosts/script/script_player.h"
+#include "os/whole_write.h"
 #include "platform/pc/video.h"
-#include "platform/png_shot.h"
-#include "platform/whole_write.h"
-#include "platform/wiring.h"
+#include "platform/setup.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
-// The hosts the program can run on.
+// The headless host: a script's keys on a virtual clock, its shots and
+// state lines written where the script says.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,3 @@ std::unique_ptr<host> make_headless_host(const plat_options& opts,
 std::unique_ptr<host> make_headless_host(const std::string& text, const std::string& name,
                                          const headless_outputs& outputs,
                                          std::optional<uint32_t>* seed = nullptr);
-
-// The desktop host (SDL2). Opening the window happens in open_display.
-std::unique_ptr<host> make_sdl_host(const plat_options& opts);

@@ -1,13 +1,8 @@
-#include "support/null_host.h"
+#include "hosts/null/null_host.h"
 
 #include <algorithm>
 
-#ifdef _WIN32
-#include "platform/win_store/win_store.h"
-#else
-#include "platform/file_store/score_file.h"
-#endif
-#include "platform/wiring.h"
+#include "platform/router.h"
 
 bool null_host::open_display() { return display_open = true; }
 
@@ -39,15 +34,3 @@ void null_host::wait_char() {
   plat_push_char(chars.front());
   chars.pop_front();
 }
-
-null_host_scope::null_host_scope() {
-  plat_reset();
-  plat_use_host(&h);
-#ifdef _WIN32
-  plat_use_score_store(&win_score_store());
-#else
-  plat_use_score_store(&file_score_store());
-#endif
-}
-
-null_host_scope::~null_host_scope() { plat_reset(); }

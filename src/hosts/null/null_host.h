@@ -2,7 +2,7 @@
 // last frame shown, counts frames and delays, and hands out queued key codes
 // and characters whenever the game waits for one. When a queue runs dry it
 // asks the program to close, so a run on it always ends. Unit tests drive
-// single screens on it.
+// single screens on it, and the soak and the fuzz targets whole games.
 #pragma once
 
 #include <deque>
@@ -28,12 +28,4 @@ struct null_host : host {
   void delay(int ms) override;
   void wait_event() override;
   void wait_char() override;
-};
-
-// Installs a fresh null host, with the score file as its store, for the
-// lifetime of the object, and forgets all the platform's state around it.
-struct null_host_scope {
-  null_host h;
-  null_host_scope();
-  ~null_host_scope();
 };

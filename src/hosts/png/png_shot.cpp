@@ -1,4 +1,4 @@
-#include "platform/png_shot.h"
+#include "hosts/png/png_shot.h"
 
 #include <vector>
 

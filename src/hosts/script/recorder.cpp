@@ -1,11 +1,11 @@
-#include "platform/recorder.h"
+#include "hosts/script/recorder.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
-#include "platform/headless/script.h"
+#include "hosts/script/script.h"
 
 namespace {
 

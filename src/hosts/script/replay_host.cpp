@@ -1,9 +1,9 @@
-#include "platform/replay_host.h"
+#include "hosts/script/replay_host.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/headless/script.h"
+#include "hosts/script/script.h"
 
 namespace {
 

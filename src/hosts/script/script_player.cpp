@@ -1,4 +1,4 @@
-#include "platform/headless/script_player.h"
+#include "hosts/script/script_player.h"
 
 #include <algorithm>
 

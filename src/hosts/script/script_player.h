@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/headless/script.h"
+#include "hosts/script/script.h"
 
 struct script_player_hooks {
   std::function<void()> grow;                     // may add steps, before each look at the next

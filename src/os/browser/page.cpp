@@ -1,6 +1,6 @@
 // The JavaScript side of page.h. The page's script (web/js/gulp.js) defines
 // the object Gulp before the program starts.
-#include "platform/browser/page.h"
+#include "os/browser/page.h"
 
 #include <emscripten.h>
 

@@ -1,5 +1,5 @@
 // The player's data folder: found from the XDG variables, made and entered.
-#include "data_folder.h"
+#include "os/data_folder.h"
 
 #include <pwd.h>
 #include <sys/stat.h>

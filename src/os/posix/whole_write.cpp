@@ -1,4 +1,4 @@
-#include "platform/whole_write.h"
+#include "os/whole_write.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "platform/windows/console.h"
+#include "os/windows/console.h"
 
 #include <fcntl.h>
 #include <io.h>

@@ -1,12 +1,12 @@
 // The player's data folder on Windows: %APPDATA%\Gulpniks (the roaming
 // application data, which follows a pupil's account between the computers
 // of a school's network), found from the known folder, made and entered.
-#include "platform/native/data_folder.h"
+#include "os/data_folder.h"
 
 #include <shlobj.h>
 #include <windows.h>
 
-#include "platform/windows/wide.h"
+#include "os/windows/wide.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // write_whole for Windows' C runtime, which has no fcntl: the start of the
 // text in a regular file is the file position.
-#include "platform/whole_write.h"
+#include "os/whole_write.h"
 
 #include <io.h>
 #include <sys/stat.h>

@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 
-#include "platform/browser/browser_host.h"
-#include "platform/browser/page.h"
-#include "platform/browser/page_store.h"
-#include "platform/memory_store.h"
-#include "platform/recorder.h"
-#include "platform/wiring.h"
+#include "hosts/browser/browser_host.h"
+#include "hosts/script/recorder.h"
+#include "os/browser/page.h"
+#include "platform/setup.h"
 #include "shell/shell.h"
+#include "stores/browser/page_store.h"
+#include "stores/memory/memory_store.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ int run(int argc, char** argv) {
     std::string text(reinterpret_cast<const char*>(bytes), bytes != nullptr ? size : 0);
     std::free(bytes);
     std::optional<uint32_t> script_seed;
-    h = make_browser_test_host(text, script_name, &script_seed);
+    h = make_page_headless_host(text, script_name, &script_seed);
     plat_set_script_seed(script_seed);
     scores = &test_scores;
   }

@@ -10,22 +10,24 @@
 #include <optional>
 #include <string>
 
-#include "data_folder.h"
-#include "platform/headless/script.h"
-#include "platform/hosts.h"
-#include "platform/recorder.h"
-#include "platform/replay_host.h"
-#include "platform/whole_write.h"
-#include "platform/wiring.h"
+#include "hosts/desktop/sdl_host.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/script/recorder.h"
+#include "hosts/script/replay_host.h"
+#include "hosts/script/script.h"
+#include "os/data_folder.h"
+#include "os/signals.h"
+#include "os/whole_write.h"
+#include "platform/setup.h"
 #include "recording_file.h"
 #include "same_file.h"
 #include "shell/shell.h"
 #ifdef _WIN32
-#include "platform/win_store/win_store.h"
-#include "platform/windows/console.h"
-#include "platform/windows/scores_place.h"
+#include "os/windows/console.h"
+#include "stores/windows/scores_place.h"
+#include "stores/windows/win_store.h"
 #else
-#include "platform/file_store/score_file.h"
+#include "stores/posix/score_file.h"
 #endif
 
 static const char usage_text[] =

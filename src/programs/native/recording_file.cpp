@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "platform/whole_write.h"
+#include "os/whole_write.h"
 
 namespace {
 

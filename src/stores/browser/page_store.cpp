@@ -1,11 +1,11 @@
 // The scores live in the page's storage: read as a file is (a short one as
 // far as it goes), and saved over what is stored now, which another tab of
 // the same page may have changed since, under the lock the tabs share.
-#include "platform/browser/page_store.h"
+#include "stores/browser/page_store.h"
 
 #include <vector>
 
-#include "platform/browser/page.h"
+#include "os/browser/page.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/memory_store.h"
+#include "stores/memory/memory_store.h"
 
 #include <algorithm>
 

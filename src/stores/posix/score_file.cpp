@@ -12,7 +12,7 @@
 // that does not exist yet has nothing to lock: the first save links its
 // temporary file into place, which fails if another game got there first,
 // and that game's file is then read and merged as usual.
-#include "platform/file_store/score_file.h"
+#include "stores/posix/score_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,11 +23,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_store/score_fs.h"
-#include "platform/file_store/score_io.h"
-#include "platform/file_store/score_plan.h"
-#include "platform/file_store/score_temps.h"
-#include "platform/file_store/score_write.h"
+#include "stores/posix/score_fs.h"
+#include "stores/posix/score_io.h"
+#include "stores/posix/score_plan.h"
+#include "stores/posix/score_temps.h"
+#include "stores/posix/score_write.h"
 
 score_io_calls score_io = {::pwrite, ::fsync, ::rename};
 

@@ -1,4 +1,4 @@
-#include "platform/file_store/score_fs.h"
+#include "stores/posix/score_fs.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/file_store/score_io.h"
+#include "stores/posix/score_io.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/file_store/score_plan.h"
+#include "stores/posix/score_plan.h"
 
 score_way choose_way(const struct stat& old, const struct stat& dir, uid_t uid) {
   // Another user's file: a new one would be the saver's, and in a sticky

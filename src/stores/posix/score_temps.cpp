@@ -1,4 +1,4 @@
-#include "platform/file_store/score_temps.h"
+#include "stores/posix/score_temps.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,13 +1,13 @@
-#include "platform/file_store/score_write.h"
+#include "stores/posix/score_write.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "platform/file_store/score_fs.h"
-#include "platform/file_store/score_io.h"
-#include "platform/file_store/score_temps.h"
+#include "stores/posix/score_fs.h"
+#include "stores/posix/score_io.h"
+#include "stores/posix/score_temps.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "platform/windows/scores_place.h"
+#include "stores/windows/scores_place.h"
 
 #include <windows.h>
 
-#include "platform/win_store/win_fs.h"
-#include "platform/windows/wide.h"
+#include "os/windows/wide.h"
+#include "stores/windows/win_fs.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/win_store/win_fs.h"
+#include "stores/windows/win_fs.h"
 
 #include <cstdio>
 #include <random>

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/windows/handle.h"
+#include "os/windows/handle.h"
 
 struct win_opened {
   win_handle h;

@@ -10,14 +10,14 @@
 // that does not exist yet has nothing to lock: the first save moves its
 // temporary file into place, which fails if another game got there first,
 // and that game's file is then read and merged as usual.
-#include "platform/win_store/win_store.h"
+#include "stores/windows/win_store.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "platform/win_store/win_fs.h"
-#include "platform/windows/wide.h"
+#include "os/windows/wide.h"
+#include "stores/windows/win_fs.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // When the desktop host counts its window as away, so that the game stands
 // still: minimised, hidden or without the focus, in any mix.
-#include "platform/desktop/sdl_focus.h"
+#include "hosts/desktop/sdl_focus.h"
 
 #include <gtest/gtest.h>
 

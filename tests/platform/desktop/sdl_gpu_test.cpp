@@ -1,12 +1,12 @@
 // Where no GPU can draw, OpenGL is not asked: the signs read on a machine
 // and display, and the names of OpenGL drivers that draw on the processor.
-#include "platform/desktop/sdl_gpu.h"
+#include "hosts/desktop/sdl_gpu.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/desktop/sdl_probe.h"
+#include "hosts/desktop/sdl_probe.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Which keys reach the game from the desktop host, and which the host or
 // the desktop take for themselves.
-#include "platform/desktop/sdl_input.h"
+#include "hosts/desktop/sdl_input.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/host.h"
-#include "platform/wiring.h"
+#include "platform/setup.h"
 
 namespace {
 

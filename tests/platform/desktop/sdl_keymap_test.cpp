@@ -1,15 +1,15 @@
 // Every key of a PC keyboard, as SDL reports it to the desktop host, gives
 // the game the set-1 scan codes the PC's keyboard controller gave it.
-#include "platform/desktop/sdl_keymap.h"
+#include "hosts/desktop/sdl_keymap.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <vector>
 
-#include "platform/desktop/sdl_input.h"
+#include "hosts/desktop/sdl_input.h"
 #include "platform/host.h"
-#include "platform/wiring.h"
+#include "platform/setup.h"
 
 namespace {
 

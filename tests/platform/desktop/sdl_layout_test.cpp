@@ -1,7 +1,7 @@
 // Where the desktop window puts the 320 x 200 picture for each scaling mode.
 #include <gtest/gtest.h>
 
-#include "platform/desktop/sdl_video.h"
+#include "hosts/desktop/sdl_video.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/desktop/frame_pacer.h"
+#include "hosts/desktop/frame_pacer.h"
 #include "platform/frame_schedule.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/pad_keys.h"
+#include "hosts/desktop/pad_keys.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // Game controllers through SDL, with SDL's virtual controller in place of a
 // real one: the codes and characters each control gives, plugging in and
 // out, and the desktop host delivering a held direction's repeats.
-#include "platform/desktop/sdl_pad.h"
+#include "hosts/desktop/sdl_pad.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
 
+#include "hosts/desktop/sdl_host.h"
 #include "platform/host.h"
-#include "platform/hosts.h"
-#include "platform/wiring.h"
+#include "platform/setup.h"
 
 namespace {
 

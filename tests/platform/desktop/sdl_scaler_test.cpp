@@ -1,14 +1,14 @@
 // The processor's scaling of the frame for the window surface: each mode on
 // a tiny frame against pixels worked out by hand, and a picture redrawn part
 // by part equal to the same picture drawn whole.
-#include "platform/desktop/sdl_scaler.h"
+#include "hosts/desktop/sdl_scaler.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
-#include "platform/desktop/sdl_video.h"
+#include "hosts/desktop/sdl_video.h"
 #include "platform/pc/video.h"
 
 namespace {

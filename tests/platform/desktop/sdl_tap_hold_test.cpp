@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/desktop/tap_hold.h"
+#include "hosts/desktop/tap_hold.h"
 
 namespace {
 

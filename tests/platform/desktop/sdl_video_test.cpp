@@ -1,6 +1,6 @@
 // The desktop host's SDL objects have one owner each: the window goes with
 // close() or with its owner, on every path, once.
-#include "platform/desktop/sdl_video.h"
+#include "hosts/desktop/sdl_video.h"
 
 #include <gtest/gtest.h>
 

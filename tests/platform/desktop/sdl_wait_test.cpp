@@ -5,10 +5,10 @@
 #include <deque>
 #include <vector>
 
-#include "platform/desktop/sdl_clock.h"
-#include "platform/desktop/sdl_input.h"
+#include "hosts/desktop/sdl_clock.h"
+#include "hosts/desktop/sdl_input.h"
 #include "platform/host.h"
-#include "platform/wiring.h"
+#include "platform/setup.h"
 
 namespace {
 

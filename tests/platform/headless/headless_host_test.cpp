@@ -1,3 +1,5 @@
+#include "hosts/headless/headless_host.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,10 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/headless/script.h"
-#include "platform/hosts.h"
-#include "platform/png_shot.h"
-#include "platform/wiring.h"
+#include "hosts/png/png_shot.h"
+#include "hosts/script/script.h"
+#include "platform/setup.h"
 #include "temp_dir.h"
 
 namespace {

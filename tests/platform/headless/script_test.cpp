@@ -1,4 +1,4 @@
-#include "platform/headless/script.h"
+#include "hosts/script/script.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/sdl_gpu.h"
+#include "hosts/desktop/sdl_gpu.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>

@@ -1,4 +1,4 @@
-#include "platform/desktop/sdl_probe.h"
+#include "hosts/desktop/sdl_probe.h"
 
 #include <GL/glx.h>
 #include <SDL.h>

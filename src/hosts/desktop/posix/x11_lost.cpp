@@ -1,4 +1,4 @@
-#include "platform/desktop/x11_lost.h"
+#include "hosts/desktop/x11_lost.h"
 
 #include <X11/Xlib.h>
 

@@ -5,9 +5,9 @@
 // --renderer accelerated asks for SDL's own renderer (Direct3D).
 #include <string>
 
-#include "platform/desktop/sdl_gpu.h"
-#include "platform/desktop/sdl_probe.h"
-#include "platform/desktop/x11_lost.h"
+#include "hosts/desktop/sdl_gpu.h"
+#include "hosts/desktop/sdl_probe.h"
+#include "hosts/desktop/x11_lost.h"
 
 gpu_signs look_for_gpu() { return {}; }
 
