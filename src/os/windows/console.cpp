@@ -4,8 +4,9 @@
 #include <io.h>
 #include <windows.h>
 
-#include <csignal>
 #include <cstdio>
+
+#include "platform/router.h"
 
 namespace {
 
@@ -14,10 +15,9 @@ namespace {
 // process ends when the game has saved and returned from main. Windows
 // allows a few seconds; a save takes milliseconds.
 BOOL WINAPI on_console_event(DWORD event) {
-  // The request-to-close handler, called directly: raise() would reset it.
-  auto handler = std::signal(SIGINT, SIG_IGN);
-  std::signal(SIGINT, handler);
-  if (handler != SIG_IGN && handler != SIG_DFL && handler != SIG_ERR) handler(SIGINT);
+  // This runs on a thread of its own: the router's flag is a lock-free
+  // atomic, safe to set from here.
+  plat_note_signal();
   if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) return TRUE;
   Sleep(INFINITE);
   return TRUE;
