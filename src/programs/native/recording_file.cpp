@@ -21,22 +21,23 @@ constexpr int open_flags = O_NOCTTY | O_CLOEXEC;
 }  // namespace
 
 recording_file::~recording_file() {
-  if (fd_ < 0) return;
-  close(fd_);
+  if (!fd_.valid()) return;
+  // Closed first: Windows removes no open file.
+  fd_.close();
   if (made_ && !live_) unlink(path_.c_str());
 }
 
 bool recording_file::open(const std::string& path) {
   path_ = path;
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | open_flags, 0666);
-  made_ = fd_ >= 0;
-  if (fd_ < 0 && errno == EEXIST) fd_ = ::open(path.c_str(), O_WRONLY | open_flags);
-  if (fd_ < 0) return false;
+  fd_ = unique_fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | open_flags, 0666));
+  made_ = fd_.valid();
+  if (!made_ && errno == EEXIST) fd_ = unique_fd(::open(path.c_str(), O_WRONLY | open_flags));
+  if (!fd_.valid()) return false;
   // A pipe or device leaves no file behind: it is written from the first
   // line on, so that one that takes nothing (/dev/full, a pipe without a
   // reader) stops the program before it starts.
   struct stat st {};
-  if (fstat(fd_, &st) == 0 && !S_ISREG(st.st_mode)) live_ = true;
+  if (fstat(fd_.get(), &st) == 0 && !S_ISREG(st.st_mode)) live_ = true;
   return true;
 }
 
@@ -52,10 +53,11 @@ bool recording_file::go_live() {
   live_ = true;
   // A pipe or terminal (/dev/stdout) has nothing to empty.
   struct stat st {};
-  if (fstat(fd_, &st) != 0 || (S_ISREG(st.st_mode) && ftruncate(fd_, 0) != 0)) return false;
+  if (fstat(fd_.get(), &st) != 0 || (S_ISREG(st.st_mode) && ftruncate(fd_.get(), 0) != 0))
+    return false;
   std::string text;
   text.swap(kept_);
   return put(text);
 }
 
-bool recording_file::put(const std::string& text) { return write_whole(fd_, text); }
+bool recording_file::put(const std::string& text) { return write_whole(fd_.get(), text); }

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "os/unique_fd.h"
+
 class recording_file {
  public:
   recording_file() = default;
@@ -29,7 +31,7 @@ class recording_file {
   bool put(const std::string& text);
 
   std::string path_;
-  int fd_ = -1;
+  unique_fd fd_;
   bool made_ = false;  // open created the file
   bool live_ = false;
   std::string kept_;

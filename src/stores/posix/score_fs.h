@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "os/posix/unique_fd.h"
+#include "os/unique_fd.h"
 
 std::string parent_dir(const std::string& path);
 

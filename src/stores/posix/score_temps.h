@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "os/posix/unique_fd.h"
+#include "os/unique_fd.h"
 
 // Makes a new temporary file in dir; its descriptor and name, or no valid
 // descriptor (errno set).
