@@ -56,6 +56,10 @@ gulp_component(gulp_null_host hosts/null LINK gulp_platform)
 # The score stores.
 gulp_component(gulp_memory_store stores/memory LINK gulp_platform)
 
+# What both programs share: the command line and the run of the game.
+gulp_component(gulp_program programs LINK gulp_game gulp_platform)
+target_compile_definitions(gulp_program PRIVATE GULP_VERSION="${PROJECT_VERSION}")
+
 if(EMSCRIPTEN)
   # The page's calls (JavaScript functions), and the host and the store on
   # them: the program links the page's objects whole.
@@ -63,14 +67,14 @@ if(EMSCRIPTEN)
   gulp_component(gulp_browser_host OBJECT hosts/browser
     LINK gulp_headless_host PRIVATE gulp_png_shot)
   gulp_component(gulp_browser_store stores/browser LINK gulp_platform)
-  set(GULP_PROGRAM_LIBRARIES gulp_game gulp_script gulp_browser_host gulp_browser_store
+  set(GULP_PROGRAM_LIBRARIES gulp_program gulp_game gulp_script gulp_browser_host gulp_browser_store
     gulp_memory_store gulp_page)
   file(GLOB GULP_PROGRAM_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/programs/browser/*.cpp)
 else()
   gulp_component(gulp_desktop_host hosts/desktop hosts/desktop/${GULP_OS}
     LINK gulp_platform SDL2::${GULP_SDL2} PRIVATE gulp_png_shot ${GULP_DESKTOP_SYSTEM_LIBRARIES})
   gulp_component(gulp_${GULP_OS}_store stores/${GULP_OS} LINK gulp_platform PRIVATE gulp_os)
-  set(GULP_PROGRAM_LIBRARIES gulp_game gulp_script gulp_headless_host gulp_desktop_host
+  set(GULP_PROGRAM_LIBRARIES gulp_program gulp_game gulp_script gulp_headless_host gulp_desktop_host
     gulp_${GULP_OS}_store gulp_os)
   file(GLOB GULP_PROGRAM_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/programs/native/*.cpp)
 endif()
@@ -79,7 +83,6 @@ endif()
 add_executable(gulpniks ${GULP_PROGRAM_SOURCES})
 target_link_libraries(gulpniks PRIVATE ${GULP_PROGRAM_LIBRARIES})
 target_compile_options(gulpniks PRIVATE ${GULP_STRICT_WARNINGS})
-target_compile_definitions(gulpniks PRIVATE GULP_VERSION="${PROJECT_VERSION}")
 
 # Everything but the desktop host and the program: what the tests, the
 # tools and the benchmarks build on.

@@ -2,7 +2,6 @@
 // arguments (--seed N, --script NAME) and has fetched the script already.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 
@@ -10,34 +9,18 @@
 #include "hosts/script/recorder.h"
 #include "os/browser/page.h"
 #include "platform/setup.h"
-#include "shell/shell.h"
+#include "programs/command_line.h"
+#include "programs/run_program.h"
 #include "stores/browser/page_store.h"
 #include "stores/memory/memory_store.h"
 
 namespace {
 
-bool parse_seed(const char* text, uint32_t* out) {
-  char* end = nullptr;
-  unsigned long long v = std::strtoull(text, &end, 10);
-  if (end == text || *end != '\0' || text[0] == '-' || v > 4294967295ULL) return false;
-  *out = static_cast<uint32_t>(v);
-  return true;
-}
-
 int run(int argc, char** argv) {
-  std::string script_name;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    uint32_t seed = 0;
-    if (std::strcmp(argv[i], "--seed") == 0) {
-      if (!parse_seed(argv[i + 1], &seed)) {
-        std::fprintf(stderr, "gulpniks: seed needs a number from 0 to 4294967295\n");
-        return 2;
-      }
-      plat_set_seed(seed);
-    } else if (std::strcmp(argv[i], "--script") == 0) {
-      script_name = argv[i + 1];
-    }
-  }
+  command_line line;
+  if (std::optional<int> status = parse_command_line(argc, argv, &line)) return *status;
+  if (line.opts.seed) plat_set_seed(*line.opts.seed);
+  const std::string& script_name = line.opts.script;
   std::unique_ptr<host> h;
   // A script's test run keeps its scores apart from the player's.
   memory_store test_scores;
@@ -61,14 +44,7 @@ int run(int argc, char** argv) {
     scores = &test_scores;
   }
   if (!h) return 2;
-  plat_use_host(h.get());
-  plat_use_score_store(scores);
-  int status = gulp_main();
-  int host_status = h->finish();
-  if (status == 0) status = host_status;
-  plat_use_score_store(nullptr);
-  plat_use_host(nullptr);
-  return status;
+  return run_program(*h, *scores);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // The program's entry: reads the command line, picks the host and runs the game.
 #include <fcntl.h>
-#include <getopt.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,14 +13,13 @@
 #include "hosts/headless/headless_host.h"
 #include "hosts/script/recorder.h"
 #include "hosts/script/replay_host.h"
-#include "hosts/script/script.h"
 #include "os/data_folder.h"
 #include "os/signals.h"
-#include "os/whole_write.h"
 #include "platform/setup.h"
+#include "programs/command_line.h"
+#include "programs/run_program.h"
 #include "recording_file.h"
 #include "same_file.h"
-#include "shell/shell.h"
 #ifdef _WIN32
 #include "os/windows/console.h"
 #include "stores/windows/scores_place.h"
@@ -30,53 +28,6 @@
 #include "stores/posix/score_file.h"
 #endif
 
-static const char usage_text[] =
-    "Usage: gulpniks [options]\n"
-    "  --headless          run without a window on a virtual clock (needs --script)\n"
-    "  --script FILE       headless: the keys and checks to play (see README)\n"
-    "  --seed N            seed the random generator with N (0 to 4294967295)\n"
-    "                      instead of the clock (or the script's seed)\n"
-    "  --record FILE       write the session to FILE as a script that replays it\n"
-    "  --replay FILE       show a script or recording in the window at 70 Hz,\n"
-    "                      the keyboard ignored; writes no file (no shots, the\n"
-    "                      Hall of Fame is not saved)\n"
-    "  --fullscreen        start in fullscreen\n"
-    "  --scale N           window of N x 320 by N x 240 pixels, N from 1 to 16\n"
-    "                      (default 3; lowered to fit the screen)\n"
-    "  --scaling MODE      sharp (default): whole multiples, then one smooth step\n"
-    "                      to 4:3; nearest: plain nearest-neighbour to 4:3;\n"
-    "                      integer: whole multiples only, 5 across by 6 down (4:3)\n"
-    "                      from 1600 x 1200 up, square pixels (16:10) below\n"
-    "  --renderer MODE     auto (default), software or accelerated\n"
-    "  --stats             print frame pacing figures at exit (on standard error)\n"
-    "  --scores FILE       the score file (default hiscores.dat in the current folder)\n"
-    "  --no-focus-pause    play on while the window is minimised or not focused\n"
-    "  --data-folder       run in the player's data folder ($XDG_DATA_HOME/gulpniks,\n"
-    "                      by default ~/.local/share/gulpniks; made if missing)\n"
-    "                      instead of the current folder: the score file, the\n"
-    "                      screenshots and relative paths of options go there\n"
-    "  -h, --help          print this help\n"
-    "  --version           print the version\n"
-    "A value follows its option as the next word or after \"=\" (--seed=5). No\n"
-    "value begins with \"-\" but \"-\" itself: give a file named -x as ./-x.\n"
-    "Standard output carries only the state lines of a script (JSON); all else\n"
-    "the program says goes to standard error, --help and --version excepted.\n"
-    "Exit status: 0 after a normal quit; 1 when the display cannot open, the\n"
-    "data folder cannot be made, the scores cannot be saved or a screenshot or\n"
-    "state line of a script or the recording cannot be written, or a recording\n"
-    "played was cut short; 2 for a bad command line or script.\n";
-
-// long long: long has 32 bits on Windows, too few for a seed.
-static bool parse_number(const char* text, long long lo, long long hi, long long* out) {
-  char* end = nullptr;
-  errno = 0;
-  long long v = std::strtoll(text, &end, 10);
-  if (errno != 0 || end == text || *end != '\0' || v < lo || v > hi) return false;
-  *out = v;
-  return true;
-}
-
-// One line on what is wrong, and where to look.
 // A replay writes no file: a script's shot could name any file, the score
 // file too. Said once; the run does not fail for it.
 static bool skip_shot(const std::string&, const uint8_t*) {
@@ -84,11 +35,6 @@ static bool skip_shot(const std::string&, const uint8_t*) {
   if (!said) std::fputs("gulpniks: shots are not written in a replay\n", stderr);
   said = true;
   return true;
-}
-
-static int bad_usage(const char* what) {
-  std::fprintf(stderr, "gulpniks: %s (try --help)\n", what);
-  return 2;
 }
 
 // Passes a piece of the recording on to its file, which goes live once the
@@ -118,207 +64,95 @@ static void keep_standard_files() {
 }
 #endif
 
-int main(int argc, char** argv) {
-  enum {
-    o_headless = 1,
-    o_script,
-    o_record,
-    o_replay,
-    o_seed,
-    o_fullscreen,
-    o_scale,
-    o_scaling,
-    o_renderer,
-    o_stats,
-    o_scores,
-    o_no_focus_pause,
-    o_data_folder,
-    o_help,
-    o_version
-  };
-  static const option longopts[] = {{"headless", no_argument, nullptr, o_headless},
-                                    {"script", required_argument, nullptr, o_script},
-                                    {"record", required_argument, nullptr, o_record},
-                                    {"replay", required_argument, nullptr, o_replay},
-                                    {"seed", required_argument, nullptr, o_seed},
-                                    {"fullscreen", no_argument, nullptr, o_fullscreen},
-                                    {"scale", required_argument, nullptr, o_scale},
-                                    {"scaling", required_argument, nullptr, o_scaling},
-                                    {"renderer", required_argument, nullptr, o_renderer},
-                                    {"stats", no_argument, nullptr, o_stats},
-                                    {"scores", required_argument, nullptr, o_scores},
-                                    {"no-focus-pause", no_argument, nullptr, o_no_focus_pause},
-                                    {"data-folder", no_argument, nullptr, o_data_folder},
-                                    {"help", no_argument, nullptr, o_help},
-                                    {"version", no_argument, nullptr, o_version},
-                                    {nullptr, 0, nullptr, 0}};
-
-  plat_options opts;
-  bool data_folder = false;
-  opterr = 0;
-  int c;
-  int index = -1;
-  long long n;
-  bool scores_given = false;
-#ifdef _WIN32
-  win_prepare_standard_files();
-#else
-  keep_standard_files();
-#endif
-  while ((c = getopt_long(argc, argv, ":h", longopts, &index)) != -1) {
-    // A forgotten value would take the next option as the value instead
-    // (--record --fullscreen): no value begins with "-" but "-" itself.
-    // An option that takes a value always has one here (else c is ':').
-    if (c != ':' && c != '?' && index >= 0 && longopts[index].has_arg == required_argument &&
-        optarg[0] == '-' && optarg[1] != '\0') {
-      std::string msg = std::string("missing value for --") + longopts[index].name + ": " + optarg +
-                        " begins with \"-\"";
-      return bad_usage(msg.c_str());
-    }
-    index = -1;
-    switch (c) {
-      case o_headless:
-        opts.headless = true;
-        break;
-      case o_script:
-        if (*optarg == '\0') return bad_usage("--script needs a file name");
-        opts.script = optarg;
-        break;
-      case o_record:
-        if (*optarg == '\0') return bad_usage("--record needs a file name");
-        opts.record = optarg;
-        break;
-      case o_replay:
-        if (*optarg == '\0') return bad_usage("--replay needs a file name");
-        opts.replay = optarg;
-        break;
-      case o_seed:
-        if (!parse_number(optarg, 0, 4294967295LL, &n))
-          return bad_usage("--seed needs a number from 0 to 4294967295");
-        opts.seed = static_cast<uint32_t>(n);
-        break;
-      case o_fullscreen:
-        opts.fullscreen = true;
-        break;
-      case o_scale:
-        if (!parse_number(optarg, 1, 16, &n))
-          return bad_usage("--scale needs a number from 1 to 16");
-        opts.scale = static_cast<int>(n);
-        break;
-      case o_scaling:
-        if (std::strcmp(optarg, "sharp") == 0)
-          opts.scaling = scaling_mode::sharp;
-        else if (std::strcmp(optarg, "nearest") == 0)
-          opts.scaling = scaling_mode::nearest;
-        else if (std::strcmp(optarg, "integer") == 0)
-          opts.scaling = scaling_mode::integer;
-        else
-          return bad_usage("--scaling is sharp, nearest or integer");
-        break;
-      case o_renderer:
-        if (std::strcmp(optarg, "auto") == 0)
-          opts.renderer = renderer_mode::automatic;
-        else if (std::strcmp(optarg, "software") == 0)
-          opts.renderer = renderer_mode::software;
-        else if (std::strcmp(optarg, "accelerated") == 0)
-          opts.renderer = renderer_mode::accelerated;
-        else
-          return bad_usage("--renderer is auto, software or accelerated");
-        break;
-      case o_stats:
-        opts.stats = true;
-        break;
-      case o_scores:
-        if (*optarg == '\0') return bad_usage("--scores needs a file name");
-        opts.scores = optarg;
-        scores_given = true;
-        break;
-      case o_no_focus_pause:
-        opts.focus_pause = false;
-        break;
-      case o_data_folder:
-        data_folder = true;
-        break;
-      case 'h':
-      case o_help:
-        std::fputs(usage_text, stdout);
-        return 0;
-      case o_version:
-        std::printf("gulpniks %s\n", GULP_VERSION);
-        return 0;
-      case ':': {
-        std::string msg = "missing value for ";
-        msg += (optind > 0 && optind <= argc) ? argv[optind - 1] : "";
-        return bad_usage(msg.c_str());
-      }
-      default: {
-        std::string msg = "unknown option ";
-        msg += (optind > 0 && optind <= argc) ? argv[optind - 1] : "";
-        return bad_usage(msg.c_str());
-      }
-    }
-  }
-  if (optind < argc) return bad_usage((std::string("unexpected argument ") + argv[optind]).c_str());
-  if (!opts.script.empty() && !opts.headless) return bad_usage("--script needs --headless");
+// The combinations of options the program does not take: what is wrong,
+// or nullptr.
+static const char* bad_combination(const plat_options& opts) {
+  if (!opts.script.empty() && !opts.headless) return "--script needs --headless";
   if (opts.headless && (!opts.record.empty() || !opts.replay.empty()))
-    return bad_usage("--record and --replay are for the window, not --headless");
+    return "--record and --replay are for the window, not --headless";
   if (!opts.record.empty() && !opts.replay.empty())
-    return bad_usage("--record and --replay do not go together");
-  if (opts.headless && opts.script.empty()) return bad_usage("--headless needs --script");
-  // Before anything is written, so that a closed pipe fails a write instead
-  // of ending the program.
-  plat_install_signal_handlers();
+    return "--record and --replay do not go together";
+  if (opts.headless && opts.script.empty()) return "--headless needs --script";
+  return nullptr;
+}
 
+// Enters the data folder when the command line (or on Windows, a program
+// folder that takes no file) asks for it. false, said, when it cannot.
+static bool choose_folder(command_line* line) {
+  bool data_folder = line->data_folder;
 #ifdef _WIN32
-  if (!opts.headless) win_hide_own_console();
+  plat_options& opts = line->opts;
   // A game in the window started from the desktop keeps its scores beside
   // the program, or in the data folder where that folder takes no file.
-  if (!opts.headless && !scores_given && !data_folder) {
+  if (!opts.headless && !line->scores_given && !data_folder) {
     std::string beside = scores_beside_program();
     if (beside.empty())
       data_folder = true;
     else
       opts.scores = beside;
   }
-#else
-  (void)scores_given;
 #endif
-  if (data_folder) {
-    std::string why;
-    if (!enter_data_folder(data_folder_path(), &why)) {
-      std::fprintf(stderr, "gulpniks: cannot use the data folder: %s\n", why.c_str());
-      return 1;
-    }
-  }
-  // A recording is written from its first line on: over the score file, it
-  // would cut the Hall of Fame at once.
-  if (!opts.record.empty() && same_file(opts.record, opts.scores))
-    return bad_usage("--record names the score file: the recording goes to a file of its own");
-  if (opts.seed) plat_set_seed(*opts.seed);
-  plat_set_score_path(opts.scores);
+  if (!data_folder) return true;
+  std::string why;
+  if (enter_data_folder(data_folder_path(), &why)) return true;
+  std::fprintf(stderr, "gulpniks: cannot use the data folder: %s\n", why.c_str());
+  return false;
+}
+
+// The host the options ask for, with the script's seed handed on: the
+// headless host, a replay in the window or the desktop host. nullptr (said)
+// when it cannot be made. *script_clock, the replay's clock, outlives it.
+static std::unique_ptr<host> make_host(const plat_options& opts, int64_t* script_clock) {
   std::unique_ptr<host> h;
   std::optional<uint32_t> script_seed;
-  int64_t script_clock = 0;
-  recording_file recording;
-  bool record_failed = false;  // outlives the recording host, which sets it
   if (opts.headless) {
     h = make_headless_host(opts, {}, &script_seed);
   } else if (!opts.replay.empty()) {
     plat_options script_opts = opts;
     script_opts.script = opts.replay;
     headless_outputs outputs;
-    outputs.clock = &script_clock;
+    outputs.clock = script_clock;
     outputs.shot = skip_shot;
     std::unique_ptr<host> script = make_headless_host(script_opts, outputs, &script_seed);
-    if (script) h = make_replay_host(std::move(script), make_sdl_host(opts), &script_clock);
+    if (script) h = make_replay_host(std::move(script), make_sdl_host(opts), script_clock);
     // A replay shows someone's session: their Hall of Fame is not this
     // player's, and the score file is left exactly as it is.
     plat_set_scores_read_only(true);
   } else {
     h = make_sdl_host(opts);
   }
+  if (h) plat_set_script_seed(script_seed);
+  return h;
+}
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+  win_prepare_standard_files();
+#else
+  keep_standard_files();
+#endif
+  command_line line;
+  if (std::optional<int> status = parse_command_line(argc, argv, &line)) return *status;
+  const plat_options& opts = line.opts;
+  if (const char* what = bad_combination(opts)) return bad_usage(what);
+  // Before anything is written, so that a closed pipe fails a write instead
+  // of ending the program.
+  plat_install_signal_handlers();
+#ifdef _WIN32
+  if (!opts.headless) win_hide_own_console();
+#endif
+  if (!choose_folder(&line)) return 1;
+  // A recording is written from its first line on: over the score file, it
+  // would cut the Hall of Fame at once.
+  if (!opts.record.empty() && same_file(opts.record, opts.scores))
+    return bad_usage("--record names the score file: the recording goes to a file of its own");
+  if (opts.seed) plat_set_seed(*opts.seed);
+  plat_set_score_path(opts.scores);
+  int64_t script_clock = 0;
+  recording_file recording;
+  bool record_failed = false;  // outlives the recording host, which sets it
+  std::unique_ptr<host> h = make_host(opts, &script_clock);
   if (!h) return 2;
-  plat_set_script_seed(script_seed);
   if (!opts.record.empty()) {
     if (!recording.open(opts.record)) {
       std::fprintf(stderr, "gulpniks: cannot write the recording %s: %s\n", opts.record.c_str(),
@@ -337,19 +171,14 @@ int main(int argc, char** argv) {
         {}, true);
     if (record_failed) return 1;  // not even its first line: the session does not start
   }
-  plat_use_host(h.get());
 #ifdef _WIN32
-  plat_use_score_store(&win_score_store());
+  score_store& store = win_score_store();
 #else
-  plat_use_score_store(&file_score_store());
+  score_store& store = file_score_store();
 #endif
-  int status = gulp_main();
-  int host_status = h->finish();
-  if (!opts.record.empty() && plat_display_opened() && !recording.live() &&
-      !keep_recording(&recording, opts.record, ""))
-    host_status = 1;
-  if (status == 0) status = host_status;
-  plat_use_score_store(nullptr);
-  plat_use_host(nullptr);
-  return status;
+  return run_program(*h, store, [&recording, &opts] {
+    // A recording whose window never opened has written nothing yet.
+    return opts.record.empty() || !plat_display_opened() || recording.live() ||
+           keep_recording(&recording, opts.record, "");
+  });
 }
