@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-// Writes gulpniks-0001.png or the next free number and prints its name on
-// standard output; when no name is free or writing fails, says so on
-// standard error and carries on.
+// Writes gulpniks-0001.png or the next free number and says its name on
+// standard error (standard output carries only state lines); when no name
+// is free or writing fails, says so there too and carries on.
 void save_screenshot(const uint8_t* frame);

@@ -31,7 +31,6 @@ EM_JS(void, page_set_typing, (int on), { Gulp.setTyping(on != 0); });
 EM_JS(int, page_load_scores, (uint8_t* data, size_t cap, size_t* size), {
   var bytes = Gulp.loadScores();
   HEAPU32[size >> 2] = 0;
-  if (bytes === undefined) return 2;
   if (bytes === null) return 0;
   bytes = bytes.subarray(0, cap);
   HEAPU8.set(bytes, data);

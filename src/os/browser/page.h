@@ -38,8 +38,8 @@ int page_state_asked();
 void page_set_typing(int on);
 
 // The Hall of Fame's bytes in the page's storage: up to cap of them into
-// data (*size set). 0 when none are stored, 1 when read, 2 when the storage
-// cannot be used (the page has said so on the console).
+// data (*size set). 1 when read, 0 when none are stored; storage that
+// cannot be used holds none (the page says so, and shows each failed save).
 int page_load_scores(uint8_t* data, size_t cap, size_t* size);
 // Stores the bytes; 0 (said on the console, the bytes kept for Download
 // scores) when the storage refuses them or the lock did not come in time.

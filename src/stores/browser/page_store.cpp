@@ -22,14 +22,7 @@ class scores_lock {
 class page_store : public score_store {
  public:
   score_status load(uint8_t* data, size_t cap, size_t* size) override {
-    switch (page_load_scores(data, cap, size)) {
-      case 0:
-        return score_status::missing;
-      case 1:
-        return score_status::read;
-      default:
-        return score_status::unusable;
-    }
+    return page_load_scores(data, cap, size) != 0 ? score_status::read : score_status::missing;
   }
 
   bool save(size_t cap, score_update update) override {
@@ -37,7 +30,6 @@ class page_store : public score_store {
     std::vector<uint8_t> now(cap), out(cap);
     size_t size = 0;
     score_status status = load(now.data(), cap, &size);
-    if (status == score_status::unusable) return false;
     size_t n = update(status, now.data(), size, out.data());
     if (n == 0) return true;  // nothing to change
     return page_save_scores(out.data(), n) != 0;
