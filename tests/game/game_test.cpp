@@ -1,5 +1,6 @@
 // The game screen: set-up, steps, eating and judging, levels, the keys the
 // game takes, game over, and an enemy catching the player.
+// POSIX only: temporary folders (mkdtemp) and the POSIX score file.
 #include "game/game.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // The score file on disk: what is never read or written over, symbolic links,
 // folders that take no new file, and what killed runs left behind.
+// POSIX only: the POSIX score store, file modes and links.
 #include "stores/posix/score_file.h"
 
 #include <fcntl.h>

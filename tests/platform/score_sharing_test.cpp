@@ -2,6 +2,7 @@
 // sticky folders, planted links, hard links, a full disk and a read-only
 // mount. Each player is a child process with its own user and
 // groups (the suite runs as root; numeric ids need no entry in /etc/passwd).
+// POSIX only: users, groups, file modes, mounts and child processes.
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>

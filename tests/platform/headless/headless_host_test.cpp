@@ -1,3 +1,5 @@
+// The headless host: scripts, shots and state lines, and their errors.
+// POSIX only: temporary folders (mkdtemp).
 #include "hosts/headless/headless_host.h"
 
 #include <gtest/gtest.h>
