@@ -81,12 +81,13 @@ function findChromium() {
   return '/usr/bin/chromium';
 }
 
-// The page's server and a browser for the tests of one file, started before
-// them and closed after them: shared.server and shared.browser.
-export function sharedBrowser() {
+// The page's server (with mounts, as serve takes them) and a browser for the
+// tests of one file, started before them and closed after them:
+// shared.server and shared.browser.
+export function sharedBrowser(mounts = {}) {
   const shared = {};
   before(async () => {
-    shared.server = await serve();
+    shared.server = await serve(mounts);
     shared.browser = await launch();
   });
   after(async () => {

@@ -7,18 +7,18 @@ import assert from 'node:assert/strict';
 import { appendFileSync, cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { before, test } from 'node:test';
 
 import {
   SEED,
   bottomLine,
   decodePng,
   differences,
-  launch,
   menuArea,
   picture,
   runNative,
   serve,
+  sharedBrowser,
   startGame,
   topLine,
   touchButton,
@@ -40,17 +40,10 @@ const codes = {
 };
 const openTable = 'wait 3\ntap Down\ntap Enter\ntap Enter\nwait 5\n'; // Multiples' Hall of Fame
 
-let server;
-let browser;
+const shared = sharedBrowser();
 let ref; // native frames and the moves of a game that eats two right entries
 before(async () => {
-  server = await serve();
-  browser = await launch();
   ref = reference();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
 });
 
 function shot(run, name) {
@@ -135,8 +128,8 @@ async function openMultiplesTable(page) {
 }
 
 test('played with the keyboard: a game, a name, the Hall of Fame, kept over a reload', async () => {
-  await withPage(browser, { acceptDownloads: true }, async (page) => {
-    await page.goto(`${server.url}/?seed=${SEED}`);
+  await withPage(shared.browser, { acceptDownloads: true }, async (page) => {
+    await page.goto(`${shared.server.url}/?seed=${SEED}`);
     await playFirstEat(page, press);
     await pressMoves(page, press, ref.moves.slice(ref.firstEat));
     await waitForFrame(page, ref.two, bottomLine, 'the score after the second right entry');
@@ -164,8 +157,8 @@ test('played with the keyboard: a game, a name, the Hall of Fame, kept over a re
 });
 
 test('Download recording gives a script that replays natively to the same game', async () => {
-  await withPage(browser, { acceptDownloads: true }, async (page) => {
-    await page.goto(`${server.url}/?seed=${SEED}&tools`);
+  await withPage(shared.browser, { acceptDownloads: true }, async (page) => {
+    await page.goto(`${shared.server.url}/?seed=${SEED}&tools`);
     await playFirstEat(page, press);
     const [download] = await Promise.all([
       page.waitForEvent('download'),
@@ -192,8 +185,8 @@ test('a score file loaded into the page is the Hall of Fame after a reload', asy
   }
   const table = runNative(`${openTable}shot t.png\n`, SEED, { 'hiscores.dat': file });
   const want = shot(table, 't.png');
-  await withPage(browser, {}, async (page) => {
-    await page.goto(`${server.url}/?seed=${SEED}`);
+  await withPage(shared.browser, {}, async (page) => {
+    await page.goto(`${shared.server.url}/?seed=${SEED}`);
     await waitForFrame(page, ref.menu, menuArea, 'the main menu');
     const [chooser] = await Promise.all([
       page.waitForEvent('filechooser'),
@@ -217,8 +210,8 @@ test('with storage disabled the game still plays', async () => {
       },
     });
   };
-  await withPage(browser, { init: blocked }, async (page, context, log) => {
-    await page.goto(`${server.url}/?seed=${SEED}`);
+  await withPage(shared.browser, { init: blocked }, async (page, context, log) => {
+    await page.goto(`${shared.server.url}/?seed=${SEED}`);
     await playFirstEat(page, press);
     assert.ok(!log.some((l) => l.startsWith('pageerror')), 'no uncaught error');
     assert.ok(log.some((l) => /storage/i.test(l)), 'a line on the console says storage is unavailable');
@@ -228,7 +221,7 @@ test('with storage disabled the game still plays', async () => {
 test('after one visit the page loads with the network gone', async () => {
   const own = await serve(); // stopped below, so that nothing can come from it
   try {
-    await withPage(browser, {}, async (page, context) => {
+    await withPage(shared.browser, {}, async (page, context) => {
       await page.goto(`${own.url}/?seed=${SEED}`);
       await waitForFrame(page, ref.menu, menuArea, 'the main menu, online');
       await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
@@ -247,7 +240,7 @@ test('after one visit the page loads with the network gone', async () => {
 
 test('played with touches on the on-screen buttons', async () => {
   const phone = { hasTouch: true, isMobile: true, viewport: { width: 900, height: 500 } };
-  await withPage(browser, phone, async (page, context) => {
+  await withPage(shared.browser, phone, async (page, context) => {
     const cdp = await context.newCDPSession(page);
     const buttons = { Up: 'Up', Down: 'Down', Left: 'Left', Right: 'Right' };
     Object.assign(buttons, { Space: 'Eat', Enter: 'Enter', Esc: 'Esc' });
@@ -256,7 +249,7 @@ test('played with touches on the on-screen buttons', async () => {
       await touchButton(p, cdp, buttons[key], 150);
       await p.waitForTimeout(60);
     };
-    await page.goto(`${server.url}/?seed=${SEED}`);
+    await page.goto(`${shared.server.url}/?seed=${SEED}`);
     await waitForFrame(page, ref.menu, menuArea, 'the main menu');
     const canvas = picture(await page.locator('canvas').first().boundingBox());
     for (const name of Object.values(buttons)) {
@@ -296,7 +289,7 @@ test('a new build reaches the visitor past the HTTP cache of a server without Ca
   let root = old;
   const own = await serve({}, { root: () => root, lastModified: true });
   try {
-    await withPage(browser, {}, async (page) => {
+    await withPage(shared.browser, {}, async (page) => {
       await page.goto(`${own.url}/?seed=${SEED}`);
       await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
       // Every file fetched once from the network, so that the HTTP cache holds it.
