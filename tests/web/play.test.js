@@ -193,8 +193,11 @@ test('a score file loaded into the page is the Hall of Fame after a reload', asy
       page.getByRole('button', { name: 'Load scores', exact: true }).click(),
     ]);
     page.on('dialog', (d) => d.accept()); // "Replace the Hall of Fame ...?"
-    await chooser.setFiles({ name: 'hiscores.dat', mimeType: 'application/octet-stream', buffer: file });
-    await page.waitForTimeout(500);
+    // The page stores the file, then loads itself again.
+    await Promise.all([
+      page.waitForEvent('load'),
+      chooser.setFiles({ name: 'hiscores.dat', mimeType: 'application/octet-stream', buffer: file }),
+    ]);
     await page.reload();
     await openMultiplesTable(page);
     await waitForFrame(page, want, undefined, 'the loaded table');
