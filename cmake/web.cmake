@@ -1,22 +1,11 @@
 # The web page's program, built with Emscripten (emcmake): the game, the
 # headless host (for the page's test mode) and the browser host, without SDL.
-# Two links of the same objects: gulpniks.js with gulpniks.wasm beside it,
+# Two links of the same libraries: gulpniks.js with gulpniks.wasm beside it,
 # for a web server, and gulpniks-single.js with the wasm inside, for a page
 # opened from a folder (file://), where browsers fetch no .wasm.
 
-# em++ must not see /usr/include (glibc's headers break the build): it gets a
-# folder holding only links to the header-only libraries used.
-set(GULP_WEB_INCLUDE ${CMAKE_BINARY_DIR}/include)
-file(MAKE_DIRECTORY ${GULP_WEB_INCLUDE})
-foreach(lib nlohmann stb)
-  if(NOT EXISTS ${GULP_WEB_INCLUDE}/${lib})
-    file(CREATE_LINK /usr/include/${lib} ${GULP_WEB_INCLUDE}/${lib} SYMBOLIC)
-  endif()
-endforeach()
-
-include_directories(SYSTEM ${GULP_WEB_INCLUDE})
-set(STB_INCLUDE_DIR ${GULP_WEB_INCLUDE}/stb)
-add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+# em++ must not see /usr/include (glibc's headers break the build).
+include(cmake/header_links.cmake)
 
 # -O2 (-Os and -Oz make the program no smaller once compressed). Exceptions
 # (the close request is thrown) work together with Asyncify as JavaScript

@@ -2,21 +2,11 @@
 # game, the headless and the desktop host on SDL2's Windows backend, and the
 # Windows score store, data folder and console in place of the POSIX ones.
 
-# The cross compiler must not see the build machine's /usr/include: it gets
-# a folder holding only links to the header-only libraries used.
-set(GULP_WIN_INCLUDE ${CMAKE_BINARY_DIR}/include)
-file(MAKE_DIRECTORY ${GULP_WIN_INCLUDE})
-foreach(lib nlohmann stb)
-  if(NOT EXISTS ${GULP_WIN_INCLUDE}/${lib})
-    file(CREATE_LINK /usr/include/${lib} ${GULP_WIN_INCLUDE}/${lib} SYMBOLIC)
-  endif()
-endforeach()
-set(STB_INCLUDE_DIR ${GULP_WIN_INCLUDE}/stb)
+# The cross compiler must not see the build machine's /usr/include.
+include(cmake/header_links.cmake)
 
 find_package(SDL2 REQUIRED CONFIG)
 
-include_directories(SYSTEM ${GULP_WIN_INCLUDE})
-add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 # Windows 7's API and up; the wide (UTF-16) calls by default.
 add_compile_definitions(_WIN32_WINNT=0x0601 WIN32_LEAN_AND_MEAN NOMINMAX UNICODE _UNICODE)
 
