@@ -7,15 +7,19 @@
 import { pressKey, push } from './queue.js';
 import { Gulp, H, W, canvas, program, testMode, typingField } from './state.js';
 
+// The game's rule for a name (tests/halloffame/halloffame_test.cpp holds
+// the lines between the markers to the program's own).
+// name-rule begin
 const nameMax = 13;
+const nameCharFirst = ' ';
+const nameCharLast = 'z';
+// name-rule end
 let gameName = '';
 
 function asGameName(text) {
   let out = '';
-  for (let i = 0; i < text.length && out.length < nameMax; ++i) {
-    const c = text.charCodeAt(i);
-    if (c >= 32 && c <= 122) out += text[i];
-  }
+  for (let i = 0; i < text.length && out.length < nameMax; ++i)
+    if (text[i] >= nameCharFirst && text[i] <= nameCharLast) out += text[i];
   return out;
 }
 
