@@ -1,5 +1,6 @@
 # The web page's program, built with Emscripten (emcmake): the game, the
-# headless host (for the page's test mode) and the browser host, without SDL.
+# headless host (for the page's test mode) and the browser host, without SDL
+# (but with the desktop host's plain C++ input rules).
 # Two links of the same objects: gulpniks.js with gulpniks.wasm beside it,
 # for a web server, and gulpniks-single.js with the wasm inside, for a page
 # opened from a folder (file://), where browsers fetch no .wasm.
@@ -17,7 +18,9 @@ endforeach()
 file(GLOB GULP_WEB_SOURCES CONFIGURE_DEPENDS
   src/shell/*.cpp src/game/*.cpp src/puzzle/*.cpp src/enemies/*.cpp
   src/gfx/*.cpp src/input/*.cpp src/halloffame/*.cpp
-  src/platform/*.cpp src/platform/pc/*.cpp src/platform/headless/*.cpp src/platform/browser/*.cpp)
+  src/platform/*.cpp src/platform/pc/*.cpp src/platform/headless/*.cpp src/platform/browser/*.cpp
+  # The desktop's input rules, which the page's input follows too.
+  src/platform/desktop/tap_hold.cpp src/platform/desktop/pad_keys.cpp)
 
 # -O2 (-Os and -Oz make the program no smaller once compressed).
 set(GULP_WEB_OPT -O2)
