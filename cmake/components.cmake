@@ -47,6 +47,9 @@ gulp_component(gulp_os os/${GULP_OS} LINK gulp_platform)
 # The hosts. A frame as a PNG, for the screenshots of every host.
 gulp_component(gulp_png_shot hosts/png)
 target_include_directories(gulp_png_shot SYSTEM PRIVATE ${STB_INCLUDE_DIR})
+# The rules that make keys of a host's input: held taps, a pad's buttons
+# and stick, the page's touch buttons (plain C++; the desktop and the page).
+gulp_component(gulp_input_rules hosts/input_rules LINK gulp_platform)
 # The script language, its player, the recorder and the replay.
 gulp_component(gulp_script hosts/script LINK gulp_platform)
 gulp_component(gulp_headless_host hosts/headless LINK gulp_script PRIVATE gulp_png_shot gulp_os)
@@ -65,14 +68,15 @@ if(EMSCRIPTEN)
   # them: the program links the page's objects whole.
   gulp_component(gulp_page OBJECT os/browser)
   gulp_component(gulp_browser_host OBJECT hosts/browser
-    LINK gulp_headless_host PRIVATE gulp_png_shot)
+    LINK gulp_headless_host gulp_input_rules PRIVATE gulp_png_shot)
   gulp_component(gulp_browser_store stores/browser LINK gulp_platform)
   set(GULP_PROGRAM_LIBRARIES gulp_program gulp_game gulp_script gulp_browser_host gulp_browser_store
     gulp_memory_store gulp_page)
   file(GLOB GULP_PROGRAM_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/programs/browser/*.cpp)
 else()
   gulp_component(gulp_desktop_host hosts/desktop hosts/desktop/${GULP_OS}
-    LINK gulp_platform SDL2::${GULP_SDL2} PRIVATE gulp_png_shot ${GULP_DESKTOP_SYSTEM_LIBRARIES})
+    LINK gulp_platform gulp_input_rules SDL2::${GULP_SDL2}
+    PRIVATE gulp_png_shot ${GULP_DESKTOP_SYSTEM_LIBRARIES})
   gulp_component(gulp_${GULP_OS}_store stores/${GULP_OS} LINK gulp_platform PRIVATE gulp_os)
   set(GULP_PROGRAM_LIBRARIES gulp_program gulp_game gulp_script gulp_headless_host gulp_desktop_host
     gulp_${GULP_OS}_store gulp_os)

@@ -1,5 +1,6 @@
 # The web page's program, built with Emscripten (emcmake): the game, the
-# headless host (for the page's test mode) and the browser host, without SDL.
+# headless host (for the page's test mode) and the browser host, without SDL
+# but with the input rules the desktop host follows too.
 # Two links of the same libraries: gulpniks.js with gulpniks.wasm beside it,
 # for a web server, and gulpniks-single.js with the wasm inside, for a page
 # opened from a folder (file://), where browsers fetch no .wasm.

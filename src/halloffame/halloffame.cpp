@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int max_name = 13;
-
 void store_entry(uint8_t game_type, uint8_t rank, int32_t score, const char* name, int n) {
   char* slot = hs_names[game_type][rank];
   std::memset(slot, 0, name_size);
@@ -32,7 +30,7 @@ struct entry_under_way {
   uint8_t game_type = 0;
   uint8_t rank = 0;
   int32_t score = 0;
-  char name[max_name + 1] = {};
+  char name[name_max + 1] = {};
   int n = 0;
 };
 entry_under_way typing;
@@ -106,7 +104,7 @@ void this_better_work(uint8_t game_type, uint8_t rank, int32_t score) {
       --n;
     } else if (c == 0) {
       if (plat_getch() < 0) break;  // the extended key's code is dropped
-    } else if (c >= 32 && c <= 122 && n < max_name) {
+    } else if (c >= name_char_first && c <= name_char_last && n < name_max) {
       name[n++] = static_cast<char>(c);
       gchar(static_cast<uint8_t>(c));
       gchardraw(static_cast<int16_t>(102 + 8 * n), 111, 15);

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "frame_fixture.h"
@@ -161,6 +164,27 @@ TEST_F(HallOfFame, TableScreenLayout) {
   EXPECT_GT(white, 300);
   EXPECT_GT(grey, 50);  // "Press Escape to exit"
   EXPECT_EQ(s.h.presents, 1);
+}
+
+// The page keeps its typing field to the names the game takes: its copy of
+// the rule, between the markers of web/js/name.js, is the game's.
+TEST(NameRule, ThePagesCopyIsTheGames) {
+  std::ifstream in(std::string(GULP_SOURCE_DIR) + "/web/js/name.js");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string js = text.str();
+  size_t begin = js.find("name-rule begin");
+  size_t end = js.find("name-rule end");
+  ASSERT_TRUE(begin != std::string::npos && end != std::string::npos && begin < end)
+      << "no name rule between the markers in web/js/name.js";
+  std::string rule = js.substr(begin, end - begin);
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(rule, m, std::regex(R"(nameMax = (\d+);)")));
+  EXPECT_EQ(std::stoi(m[1]), name_max);
+  ASSERT_TRUE(std::regex_search(rule, m, std::regex(R"(nameCharFirst = '(.)';)")));
+  EXPECT_EQ(m[1].str()[0], name_char_first);
+  ASSERT_TRUE(std::regex_search(rule, m, std::regex(R"(nameCharLast = '(.)';)")));
+  EXPECT_EQ(m[1].str()[0], name_char_last);
 }
 
 }  // namespace

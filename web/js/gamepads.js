@@ -1,67 +1,14 @@
-// Gamepads, as on the desktop: d-pad and left stick, A Space, B and Back
-// Esc, Start Enter; a key is made when the first control takes it and
-// broken when the last lets it go; the direction pressed last repeats.
-import { gameKeys, repeatDelayMs, repeatEveryMs } from './keys.js';
-import { onStandStill } from './pause.js';
-import { pushKey } from './queue.js';
-import { Gulp, afterFirstFrame, program, testMode } from './state.js';
+// Gamepads: the browser has no events for their controls, so each pad is
+// read while any is plugged in, and each state that changed goes to the
+// program, which makes the keys of it as the desktop does
+// (src/platform/browser/page_input.h: the buttons, the stick's thresholds,
+// the repeat of a held direction).
+import { pushPad, pushPadGone } from './queue.js';
+import { afterFirstFrame, program, testMode } from './state.js';
 
-// Buttons of the standard mapping.
-const padButtons = { 0: 'space', 1: 'esc', 8: 'esc', 9: 'enter', 12: 'up', 13: 'down', 14: 'left', 15: 'right' };
-// The stick's thresholds, as fractions of full travel.
-const stickEngage = 16000 / 32767;
-const stickLetGo = 11000 / 32767;
-const stickTurn = 4000 / 32767;
 const padPollMs = 16;
-const pads = {}; // by index: the controls held ({ name: key }) and the stick's direction
-const padHolds = {}; // controls holding each key
-let padRepeat = null;
-let padRepeatAt = 0;
+const sent = {}; // by index: the state last sent, as a string
 let padTimer = 0;
-
-function isDirection(k) {
-  return k === 'up' || k === 'down' || k === 'left' || k === 'right';
-}
-
-function padHold(pad, control, k) {
-  if (pad.held[control]) return;
-  pad.held[control] = k;
-  padHolds[k] = (padHolds[k] || 0) + 1;
-  if (padHolds[k] > 1) return;
-  pushKey(gameKeys[k], true);
-  padRepeat = isDirection(k) ? k : null;
-  padRepeatAt = performance.now() + repeatDelayMs;
-}
-
-function padLetGo(pad, control) {
-  const k = pad.held[control];
-  if (!k) return;
-  delete pad.held[control];
-  if (--padHolds[k] > 0) return;
-  pushKey(gameKeys[k], false);
-  if (padRepeat === k) padRepeat = null;
-}
-
-function stickDirection(was, x, y) {
-  const ax = Math.abs(x);
-  const ay = Math.abs(y);
-  if (was) {
-    const own = { up: -y, down: y, left: -x, right: x }[was];
-    const other = was === 'left' || was === 'right' ? ay : ax;
-    if (own >= stickLetGo && other <= own + stickTurn) return was;
-  }
-  if (Math.max(ax, ay) < stickEngage) return null;
-  if (ax >= ay) return x < 0 ? 'left' : 'right';
-  return y < 0 ? 'up' : 'down';
-}
-
-function padRelease(index) {
-  const pad = pads[index];
-  if (!pad) return;
-  Object.keys(pad.held).forEach((c) => padLetGo(pad, c));
-  pad.dir = null;
-}
-onStandStill(() => Object.keys(pads).forEach(padRelease));
 
 function pollPads() {
   const list = navigator.getGamepads ? navigator.getGamepads() : [];
@@ -70,31 +17,24 @@ function pollPads() {
     const g = list[i];
     if (!g || !g.connected) continue;
     seen[g.index] = true;
-    const pad = pads[g.index] || (pads[g.index] = { held: {}, dir: null });
-    if (!program.running || testMode || Gulp.paused) continue;
-    Object.keys(padButtons).forEach((b) => {
-      const button = g.buttons[b];
-      if (button && button.pressed) padHold(pad, 'b' + b, padButtons[b]);
-      else padLetGo(pad, 'b' + b);
-    });
-    const dir = stickDirection(pad.dir, g.axes[0] || 0, g.axes[1] || 0);
-    if (dir !== pad.dir) {
-      padLetGo(pad, 'stick'); // the old direction first: the new one is the last code
-      pad.dir = dir;
-      if (dir) padHold(pad, 'stick', dir);
-    }
+    if (!program.running || testMode) continue;
+    let buttons = 0;
+    for (let b = 0; b < g.buttons.length && b < 32; ++b)
+      if (g.buttons[b] && g.buttons[b].pressed) buttons |= 1 << b;
+    buttons >>>= 0; // bit 31 too, as a number that is not negative
+    const x = g.axes[0] || 0;
+    const y = g.axes[1] || 0;
+    const state = `${buttons} ${x} ${y}`;
+    if (sent[g.index] === state) continue;
+    sent[g.index] = state;
+    pushPad(g.index, buttons, x, y);
   }
-  Object.keys(pads).forEach((index) => {
+  Object.keys(sent).forEach((index) => {
     if (seen[index]) return;
-    padRelease(index); // unplugged
-    delete pads[index];
+    delete sent[index]; // unplugged
+    pushPadGone(+index);
   });
-  const now = performance.now();
-  if (padRepeat && now >= padRepeatAt) {
-    pushKey(gameKeys[padRepeat], true);
-    padRepeatAt += repeatEveryMs * (1 + Math.floor((now - padRepeatAt) / repeatEveryMs));
-  }
-  if (!Object.keys(pads).length) {
+  if (!Object.keys(seen).length) {
     clearInterval(padTimer);
     padTimer = 0;
   }

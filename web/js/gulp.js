@@ -4,10 +4,9 @@ import { askState, stateLine, takeStateAsked, takeStoreAsked } from './asks.js';
 import { focusGame } from './focus.js';
 import { say, stderrLines } from './messages.js';
 import { startName } from './name.js';
-import { nextKey, wait, yieldNow } from './queue.js';
+import { nextEvent, wait, yieldNow } from './queue.js';
 import { Gulp, H, W, ctx, firstFramePainted, params, program, typingField } from './state.js';
 import { loadScores, lockScores, saveScores, toBase64, unlockScores } from './storage.js';
-import { framePresented } from './touch.js';
 
 // With ?stats the times of the presents, for pacing figures.
 const pacing = params.has('stats') ? [] : null;
@@ -34,9 +33,8 @@ Object.assign(Gulp, {
   },
   presented() {
     if (pacing && pacing.length < pacingMax) pacing.push(performance.now());
-    framePresented();
   },
-  nextKey,
+  nextEvent,
   takeStoreAsked,
   takeStateAsked,
   // Test hook: the game's state as the headless host's `state` prints it.

@@ -57,20 +57,3 @@ export function charOf(e) {
   if (e.key === 'Dead' || e.key === 'Compose') return typesNothing;
   return -1;
 }
-
-// The keys that touch buttons and gamepads stand for: make code and character.
-export const gameKeys = {
-  up: [72, -1],
-  down: [80, -1],
-  left: [75, -1],
-  right: [77, -1],
-  space: [57, 32],
-  enter: [28, 13],
-  esc: [1, 27],
-  backspace: [14, 8],
-};
-
-// A held button repeats as a held key does: first after the delay, then
-// at the rate.
-export const repeatDelayMs = 500;
-export const repeatEveryMs = 33;

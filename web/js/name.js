@@ -4,19 +4,22 @@
 // each change to it becomes the Backspaces and characters that make the
 // game's name the field's. What the game would refuse (characters outside
 // space to z, a fourteenth) is taken out of the field again.
-import { gameKeys } from './keys.js';
-import { push, pushKey } from './queue.js';
+import { pressKey, push } from './queue.js';
 import { Gulp, H, W, canvas, program, testMode, typingField } from './state.js';
 
+// The game's rule for a name (tests/halloffame/halloffame_test.cpp holds
+// the lines between the markers to the program's own).
+// name-rule begin
 const nameMax = 13;
+const nameCharFirst = ' ';
+const nameCharLast = 'z';
+// name-rule end
 let gameName = '';
 
 function asGameName(text) {
   let out = '';
-  for (let i = 0; i < text.length && out.length < nameMax; ++i) {
-    const c = text.charCodeAt(i);
-    if (c >= 32 && c <= 122) out += text[i];
-  }
+  for (let i = 0; i < text.length && out.length < nameMax; ++i)
+    if (text[i] >= nameCharFirst && text[i] <= nameCharLast) out += text[i];
   return out;
 }
 
@@ -30,7 +33,7 @@ function nameChanged() {
   const now = asGameName(typingField.value);
   let same = 0;
   while (same < gameName.length && same < now.length && gameName[same] === now[same]) ++same;
-  for (let i = same; i < gameName.length; ++i) pushKey(gameKeys.backspace, true);
+  for (let i = same; i < gameName.length; ++i) pressKey('Backspace');
   for (let j = same; j < now.length; ++j) push(0, true, now.charCodeAt(j));
   gameName = now;
 }
@@ -53,7 +56,7 @@ typingField.addEventListener('compositionend', () => {
 // The on-screen keyboard's Enter where it sends no key of its own.
 document.getElementById('typing-form').addEventListener('submit', (e) => {
   e.preventDefault();
-  if (Gulp.typing && program.running && !testMode) pushKey(gameKeys.enter, true);
+  if (Gulp.typing && program.running && !testMode) pressKey('Enter');
 });
 
 export function openKeyboard() {

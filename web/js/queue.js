@@ -1,8 +1,10 @@
-// The key events queued for the program, and its waits: the program sleeps
-// until a time or the next event, whichever comes first.
+// The input events queued for the program, and its waits: the program sleeps
+// until a time or the next event, whichever comes first. The program makes
+// the game's key events of them (src/platform/browser/page_input.h).
+import { charOf, makeCodes } from './keys.js';
 import { Gulp } from './state.js';
 
-const keys = [];
+const events = [];
 let pendingWake = null;
 let wakeTimer = 0;
 
@@ -43,7 +45,7 @@ function arm(untilMs) {
 
 export function wait(untilMs, w) {
   pendingWake = w;
-  if (keys.length || Gulp.quitAsked) return wake();
+  if (events.length || Gulp.quitAsked) return wake();
   arm(untilMs);
 }
 
@@ -60,18 +62,46 @@ export function yieldNow(w) {
   yieldChannel.port2.postMessage(0);
 }
 
-// Queues a key event: its make code, pressed or released, and the
-// character it types (see keys.js).
-export function push(make, pressed, ch) {
-  keys.push(make | (pressed ? 256 : 0) | ((ch + 2) << 9));
+// The kinds of event, numbered as the program's page.h numbers them
+// (tests/platform/page_input_test.cpp holds the lines between the markers
+// to it).
+// page-event-kinds begin
+const eventKinds = { key: 1, touch: 2, pad: 3, padGone: 4 };
+// page-event-kinds end
+
+function queue(event) {
+  events.push(event);
   if (pendingWake) wake();
 }
 
-export function nextKey() {
-  return keys.length ? keys.shift() : -1;
+// Queues a key event: its make code, pressed or released, and the
+// character it types (see keys.js).
+export function push(make, pressed, ch) {
+  queue([eventKinds.key, make, pressed ? 1 : 0, ch]);
 }
 
-// A key of keys.js's gameKeys pressed (with its character) or released.
-export function pushKey(key, pressed) {
-  push(key[0], pressed, pressed ? key[1] : -1);
+// The press of the key of KeyboardEvent.code `code` whose key is named so too
+// (Enter, Backspace), with the character it types.
+export function pressKey(code) {
+  push(makeCodes[code], true, charOf({ code, key: code }));
+}
+
+// An on-screen button (its number, see touch.js) pressed or let go.
+export function pushTouch(button, pressed) {
+  queue([eventKinds.touch, button, pressed ? 1 : 0]);
+}
+
+// A gamepad's state: the buttons pressed (bit i: button i of the standard
+// mapping) and the left stick's axes.
+export function pushPad(index, buttons, x, y) {
+  queue([eventKinds.pad, index, buttons, x, y]);
+}
+
+export function pushPadGone(index) {
+  queue([eventKinds.padGone, index]);
+}
+
+// The next event: its kind, then its fields; undefined when none is queued.
+export function nextEvent() {
+  return events.shift();
 }

@@ -1,40 +1,19 @@
-// The touch buttons: each stands for a key, and a held one repeats as a
-// held key does.
-import { gameKeys, repeatDelayMs, repeatEveryMs } from './keys.js';
+// The touch buttons: each stands for a key. The program holds a quick
+// tap's release for the game and repeats a held button as a held key
+// (src/platform/browser/page_input.h); this only says which is pressed.
 import { fit } from './layout.js';
 import { openKeyboard } from './name.js';
 import { onStandStill } from './pause.js';
-import { pushKey } from './queue.js';
+import { pushTouch } from './queue.js';
 import { gameEl, params, program, testMode } from './state.js';
 
-const touchKeys = {
-  up: gameKeys.up,
-  down: gameKeys.down,
-  left: gameKeys.left,
-  right: gameKeys.right,
-  eat: gameKeys.space,
-  enter: gameKeys.enter,
-  esc: gameKeys.esc,
-};
-// The game looks at the last key after each frame, so a button's press and
-// release that reach it between two frames leave only the release: a
-// button's release waits until a frame has been presented since its press,
-// and until the press is minHoldMs old. That is longer than a frame and the
-// 35 ms in which an information page drops keys before it waits for the next
-// one (so a quick tap turns one page, as a short key press does), and
-// shorter than a step of the player or the pause box's 120 ms.
-const minHoldMs = 70;
-let presents = 0;
-const keptReleases = []; // each queues its button's kept release when it may
-const keptFlushes = []; // each queues its button's kept release now
+// The buttons' data-key names, in the program's order of them
+// (tests/platform/page_input_test.cpp holds the lines between the markers
+// to it).
+// touch-buttons begin
+const touchButtons = ['up', 'down', 'left', 'right', 'eat', 'enter', 'esc'];
+// touch-buttons end
 const touchReleases = []; // each lets go of its button if it is held
-
-// A frame has been presented: the host has taken this frame's keys, and
-// the releases kept for it go to a later call.
-export function framePresented() {
-  ++presents;
-  keptReleases.splice(0).forEach((f) => f());
-}
 
 onStandStill(() => touchReleases.forEach((f) => f()));
 
@@ -62,61 +41,14 @@ function setUpButton(b) {
     b.addEventListener('click', openKeyboard);
     return;
   }
-  const k = touchKeys[name];
+  const button = touchButtons.indexOf(name);
   let held = null;
-  let timer = 0;
-  // The press: the presents counted and the time when it was queued.
-  let pressedAt = -1;
-  let pressedMs = 0;
-  let kept = false;
-  let keptTimer = 0;
-  // A press comes after every kept release, so that no release replaces
-  // a later press (a tap on Eat right after one on an arrow still eats).
-  function pressKey() {
-    keptFlushes.forEach((f) => f());
-    pressedAt = presents;
-    pressedMs = performance.now();
-    pushKey(k, true);
-  }
-  function releaseKey() {
-    kept = true;
-    queueKept();
-  }
-  // Queues the kept release once it may go; until then a present or the
-  // timer tries again.
-  function queueKept() {
-    if (!kept) return;
-    const left = pressedMs + minHoldMs - performance.now();
-    if (presents === pressedAt) {
-      keptReleases.push(queueKept);
-    } else if (left <= 0) {
-      flushKept();
-    } else if (!keptTimer) {
-      keptTimer = setTimeout(() => {
-        keptTimer = 0;
-        queueKept();
-      }, left);
-    }
-  }
-  function flushKept() {
-    clearTimeout(keptTimer);
-    keptTimer = 0;
-    if (!kept) return;
-    kept = false;
-    pushKey(k, false);
-  }
-  keptFlushes.push(flushKept);
   touchReleases.push(() => release());
   function release() {
     if (held === null) return;
-    clearTimeout(timer);
     held = null;
     b.classList.remove('down');
-    releaseKey();
-  }
-  function repeat() {
-    pushKey(k, true);
-    timer = setTimeout(repeat, repeatEveryMs);
+    pushTouch(button, false);
   }
   b.addEventListener('pointerdown', (e) => {
     e.preventDefault(); // keeps the focus on the game
@@ -129,8 +61,7 @@ function setUpButton(b) {
       // an ended pointer
     }
     b.classList.add('down');
-    pressKey();
-    timer = setTimeout(repeat, repeatDelayMs);
+    pushTouch(button, true);
   });
   b.addEventListener('pointerup', release);
   b.addEventListener('pointercancel', release);
@@ -139,8 +70,8 @@ function setUpButton(b) {
   // Pressed from the keyboard or a screen reader: one tap.
   b.addEventListener('click', (e) => {
     if (e.detail !== 0 || testMode || !program.running) return;
-    pressKey();
-    releaseKey();
+    pushTouch(button, true);
+    pushTouch(button, false);
   });
 }
 document.querySelectorAll('.key').forEach(setUpButton);

@@ -1,8 +1,9 @@
 // The page's host: frames painted into the canvas at the slots of a fixed
-// schedule on the page's clock, whatever the display's refresh, and
-// the page's key events routed as the desktop's are. Every wait returns to
-// the browser (Asyncify) and wakes early for each input event, so that
-// events are delivered as they happen. While the page is hidden, and after
+// schedule on the page's clock, whatever the display's refresh, and the
+// page's input made into key events by the desktop's rules (page_input).
+// Every wait returns to the browser (Asyncify) and wakes early for each input
+// event and each repeat of a held button, so that events are delivered as
+// they happen. While the page is hidden, and after
 // it until the player plays on, the game stands still.
 #include "hosts/browser/browser_host.h"
 
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <vector>
 
+#include "hosts/input_rules/page_input.h"
 #include "os/browser/page.h"
 #include "platform/frame_schedule.h"
 #include "platform/host.h"
@@ -24,6 +26,8 @@ namespace {
 constexpr double event_wait_ms = 50;
 // While the game stands still the page wakes it for every event anyway.
 constexpr double pause_wait_ms = 1000;
+
+bool game_takes_codes() { return plat_get_key_sink() != nullptr; }
 
 // The next frame's slot on the page's clock (milliseconds). The first frame
 // (also the first after standing still) goes out at once, as slot 0: there
@@ -47,6 +51,11 @@ class browser_host : public host {
   void close_display() override {}
 
   void present(frame_view frame) override {
+    // As on the desktop: quick taps' releases held back while the last frame
+    // was shown belong to this one, and what comes from here on the game
+    // has not seen yet.
+    input_.release_held();
+    input_.looked();
     pump_until(next_slot(schedule_, page_now()), [] { return false; });
     // A frame like the one before needs no painting.
     if (!painted_ || !std::equal(frame.begin(), frame.end(), last_.begin())) {
@@ -58,18 +67,25 @@ class browser_host : public host {
     page_presented();
   }
 
+  // A delay delivers no release held back: the screens that pause drop
+  // what comes meanwhile, so a tap's release there would be lost.
   void delay(int ms) override {
     pump_until(page_now() + (ms > 0 ? ms : 0), [] { return false; });
   }
 
   void wait_event() override {
-    uint32_t before = delivered_;
-    pump_until(page_now() + event_wait_ms, [&] { return delivered_ != before; });
+    uint32_t before = input_.delivered();
+    // A release held back is a key event: it ends the wait at once.
+    input_.release_held();
+    pump_until(page_now() + event_wait_ms, [&] { return input_.delivered() != before; });
+    input_.looked();
   }
 
   void wait_char() override {
+    input_.release_held();
     while (!plat_has_char() && !plat_quit_requested())
       pump_until(page_now() + event_wait_ms, [] { return plat_has_char(); });
+    input_.looked();
   }
 
  private:
@@ -85,7 +101,8 @@ class browser_host : public host {
         continue;
       }
       if (page_now() >= deadline) return;
-      page_wait(deadline);
+      // A held button's next repeat wakes the wait as well.
+      page_wait(std::min(deadline, page_input::ms_of(input_.next_repeat())));
     }
   }
 
@@ -94,25 +111,42 @@ class browser_host : public host {
   // the milliseconds it stood still.
   double stand_still() {
     double from = page_now();
+    input_.set_away(true);
     while (page_paused() != 0 && !plat_quit_requested()) {
       page_wait(page_now() + pause_wait_ms);
       deliver();
     }
+    input_.set_away(false);
     schedule_.stop();
     return page_now() - from;
   }
 
   void deliver() {
-    for (int e; (e = page_next_key()) >= 0;) {
-      uint8_t make = static_cast<uint8_t>(e & 0xff);
-      bool pressed = ((e >> 8) & 1) != 0;
-      int ch = (e >> 9) - 2;
-      if (plat_key_event(make, pressed, ch)) ++delivered_;
+    std::array<double, 4> f{};
+    for (int kind; (kind = page_next_event(f.data())) != page_event_none;) {
+      auto now = page_input::at_ms(page_now());
+      switch (kind) {
+        case page_event_key:
+          input_.key(static_cast<uint8_t>(f[0]), f[1] != 0, static_cast<int>(f[2]));
+          break;
+        case page_event_touch:
+          input_.touch(static_cast<int>(f[0]), f[1] != 0, now);
+          break;
+        case page_event_pad:
+          input_.pad(static_cast<int>(f[0]), static_cast<uint32_t>(f[1]), f[2], f[3], now);
+          break;
+        case page_event_pad_gone:
+          input_.pad_gone(static_cast<int>(f[0]));
+          break;
+        default:
+          break;
+      }
     }
+    input_.tick(page_input::at_ms(page_now()));
     if (page_quit_asked()) plat_request_quit();
     if (page_state_asked() != 0) page_state(plat_state_json().c_str());
     store_if_asked();
-    bool typing = plat_get_key_sink() == nullptr;
+    bool typing = !game_takes_codes();
     if (typing != typing_) {
       typing_ = typing;
       page_set_typing(typing ? 1 : 0);
@@ -136,7 +170,7 @@ class browser_host : public host {
   std::array<uint8_t, frame_size * 4> rgba_{};  // the canvas's pixels
   bool painted_ = false;
   bool typing_ = false;
-  uint32_t delivered_ = 0;
+  page_input input_{plat_key_event, game_takes_codes};
 };
 
 }  // namespace

@@ -19,8 +19,8 @@
 #include "hosts/desktop/sdl_input.h"
 #include "hosts/desktop/sdl_pad.h"
 #include "hosts/desktop/sdl_video.h"
-#include "hosts/desktop/tap_hold.h"
 #include "hosts/desktop/x11_lost.h"
+#include "hosts/input_rules/tap_hold.h"
 #include "platform/pc/video.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "hosts/desktop/tap_hold.h"
+#include "hosts/input_rules/tap_hold.h"
 
 // What the host itself does for a key: these never reach the game.
 enum class key_action { none, toggle_fullscreen, screenshot };

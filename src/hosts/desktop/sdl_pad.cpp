@@ -3,25 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "hosts/desktop/sdl_keymap.h"
 #include "platform/host.h"
 
 namespace {
-
-// Each key a pad holds: the keyboard key it stands for and the character
-// it gives name entry. The arrows type nothing, as on the keyboard. A pad
-// cannot type a name: its A, like Start, ends the entry as Enter does,
-// instead of typing an invisible space.
-struct key_row {
-  SDL_Scancode key;
-  int ch;
-};
-
-constexpr key_row rows[pad_key_count] = {
-    {SDL_SCANCODE_UP, -1},     {SDL_SCANCODE_DOWN, -1},  {SDL_SCANCODE_LEFT, -1},
-    {SDL_SCANCODE_RIGHT, -1},  {SDL_SCANCODE_SPACE, 13}, {SDL_SCANCODE_RETURN, 13},
-    {SDL_SCANCODE_ESCAPE, 27},
-};
 
 bool button_of(Uint8 b, pad_button* out) {
   switch (b) {
@@ -63,9 +47,8 @@ SDL_JoystickID id_of(SDL_GameController* c) {
 sdl_pads::sdl_pads() : keys_([this](pad_key k, bool pressed) { deliver(k, pressed); }) {}
 
 void sdl_pads::deliver(pad_key k, bool pressed) {
-  const key_row& r = rows[static_cast<int>(k)];
-  uint8_t make = set1_code(r.key);
-  if (taps != nullptr ? taps->event(make, pressed, r.ch) : plat_key_event(make, pressed, r.ch))
+  pad_key_code c = code_of(k);
+  if (taps != nullptr ? taps->event(c.make, pressed, c.ch) : plat_key_event(c.make, pressed, c.ch))
     ++delivered;
 }
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "hosts/desktop/pad_keys.h"
-#include "hosts/desktop/tap_hold.h"
+#include "hosts/input_rules/pad_keys.h"
+#include "hosts/input_rules/tap_hold.h"
 
 class sdl_pads {
  public:

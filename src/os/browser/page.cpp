@@ -21,7 +21,12 @@ EM_JS(void, page_paint, (const uint8_t* rgba, int size), {
 
 EM_JS(void, page_presented, (), { Gulp.presented(); });
 
-EM_JS(int, page_next_key, (), { return Gulp.nextKey(); });
+EM_JS(int, page_next_event, (double* fields), {
+  var e = Gulp.nextEvent();
+  if (!e) return 0;
+  for (var i = 1; i < e.length; ++i) HEAPF64[(fields >> 3) + i - 1] = e[i];
+  return e[0];
+});
 EM_JS(int, page_quit_asked, (), { return Gulp.quitAsked ? 1 : 0; });
 EM_JS(int, page_paused, (), { return Gulp.paused ? 1 : 0; });
 EM_JS(int, page_store_asked, (), { return Gulp.takeStoreAsked() ? 1 : 0; });

@@ -5,6 +5,22 @@
 #include <cstddef>
 #include <cstdint>
 
+// The kinds of input event the page hands over (web/js/queue.js numbers
+// them the same), with their fields.
+enum page_event : int {
+  page_event_none = 0,
+  // A key: make code, pressed (0 or 1), character (-1 for a key that types
+  // none, -2 for one that gives the console input nothing).
+  page_event_key = 1,
+  // An on-screen button: its number (touch_button), pressed.
+  page_event_touch = 2,
+  // A gamepad's state: its index, its buttons of the standard mapping (bit
+  // i: button i pressed), the left stick's x and y (-1 to 1, y downwards).
+  page_event_pad = 3,
+  // A gamepad gone: its index.
+  page_event_pad_gone = 4,
+};
+
 extern "C" {
 
 // Milliseconds on the page's clock (performance.now).
@@ -20,10 +36,8 @@ void page_paint(const uint8_t* rgba, int size);
 // A present has returned (the page may keep the times, for pacing figures).
 void page_presented();
 
-// The next key event, or -1 when there is none: make code | pressed << 8 |
-// (character + 2) << 9, where the character is -1 for a key that types none
-// and -2 for a key that gives the console input nothing.
-int page_next_key();
+// The next input event's kind (page_event), its fields in fields[0..3].
+int page_next_event(double* fields);
 // True once the page asks the program to close.
 int page_quit_asked();
 // True while the game must stand still: the page is hidden, or has been and

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/desktop/pad_keys.h"
+#include "hosts/input_rules/pad_keys.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "hosts/desktop/tap_hold.h"
+#include "hosts/input_rules/tap_hold.h"
 
 namespace {
 

@@ -22,6 +22,14 @@ enum class pad_button : uint8_t { a, b, back, start, dpad_up, dpad_down, dpad_le
 // The key a button holds.
 pad_key key_of(pad_button b);
 
+// What a pad's key gives the game: the PC key's make code, and the
+// character for the console input (as plat_key_event takes it).
+struct pad_key_code {
+  uint8_t make;
+  int ch;
+};
+pad_key_code code_of(pad_key k);
+
 // The left stick as one direction at a time. It points once its dominant
 // axis is past `engage` (of 32767), and keeps pointing until that axis is
 // back within `let_go` of the centre or the other axis leads it by more

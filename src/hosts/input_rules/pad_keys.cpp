@@ -1,7 +1,9 @@
-#include "hosts/desktop/pad_keys.h"
+#include "hosts/input_rules/pad_keys.h"
 
 #include <algorithm>
 #include <cstdlib>
+
+#include "platform/pc/scancodes.h"
 
 namespace {
 
@@ -44,6 +46,17 @@ pad_key key_of(pad_button b) {
       break;
   }
   return pad_key::right;
+}
+
+pad_key_code code_of(pad_key k) {
+  // The arrows type nothing, as on the keyboard. A pad cannot type a name:
+  // its A, like Start, ends the entry as Enter does, instead of typing an
+  // invisible space.
+  constexpr pad_key_code codes[pad_key_count] = {
+      {sc_up, -1},    {sc_down, -1},  {sc_left, -1}, {sc_right, -1},
+      {sc_space, 13}, {sc_enter, 13}, {sc_esc, 27},
+  };
+  return codes[static_cast<int>(k)];
 }
 
 std::optional<pad_key> pad_stick::direction(std::optional<pad_key> was, int x, int y) {

@@ -1,4 +1,4 @@
-#include "hosts/desktop/tap_hold.h"
+#include "hosts/input_rules/tap_hold.h"
 
 bool tap_hold::event(uint8_t make, bool pressed, int ch) {
   if (pressed) {
