@@ -56,11 +56,14 @@ bool parse_number(const char* text, long long lo, long long hi, long long* out) 
   return true;
 }
 
+constexpr const char* bad_seed = "--seed needs a number from 0 to 4294967295";
+
 }  // namespace
 
 bool parse_seed(const char* text, uint32_t* seed) {
   long long n = 0;
-  if (!parse_number(text, 0, 4294967295LL, &n)) return false;
+  // No sign: "-0" is no seed either.
+  if (text[0] == '-' || !parse_number(text, 0, 4294967295LL, &n)) return false;
   *seed = static_cast<uint32_t>(n);
   return true;
 }
@@ -205,5 +208,21 @@ std::optional<int> parse_command_line(int argc, char** argv, command_line* out) 
     }
   }
   if (optind < argc) return bad_usage((std::string("unexpected argument ") + argv[optind]).c_str());
+  return std::nullopt;
+}
+
+std::optional<int> parse_page_command_line(int argc, char** argv, command_line* out) {
+  for (int i = 1; i + 1 < argc; i += 2) {
+    uint32_t seed = 0;
+    if (std::strcmp(argv[i], "--seed") == 0) {
+      if (!parse_seed(argv[i + 1], &seed)) {
+        std::fprintf(stderr, "gulpniks: %s\n", bad_seed);
+        return 2;
+      }
+      out->opts.seed = seed;
+    } else if (std::strcmp(argv[i], "--script") == 0) {
+      out->opts.script = argv[i + 1];
+    }
+  }
   return std::nullopt;
 }

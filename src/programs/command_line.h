@@ -1,6 +1,6 @@
-// The programs' command line: the options of the native program, of which
-// the page passes its own few (--seed N, --script NAME), read into the
-// hosts' settings.
+// The programs' command lines, read into the hosts' settings: the native
+// program's options, and the few of them the page passes (--seed N and
+// --script NAME), with one reading of each value.
 #pragma once
 
 #include <cstdint>
@@ -25,3 +25,8 @@ std::optional<int> parse_command_line(int argc, char** argv, command_line* out);
 
 // One line on standard error on what is wrong, and where to look; 2.
 int bad_usage(const char* what);
+
+// The page's arguments into *out: the pairs --seed N and --script NAME (the
+// name of the script the page has fetched), others passed over. nullopt when
+// the program is to run; 2 (said on standard error) for a bad seed.
+std::optional<int> parse_page_command_line(int argc, char** argv, command_line* out);

@@ -18,7 +18,7 @@ namespace {
 
 int run(int argc, char** argv) {
   command_line line;
-  if (std::optional<int> status = parse_command_line(argc, argv, &line)) return *status;
+  if (std::optional<int> status = parse_page_command_line(argc, argv, &line)) return *status;
   if (line.opts.seed) plat_set_seed(*line.opts.seed);
   const std::string& script_name = line.opts.script;
   std::unique_ptr<host> h;
