@@ -1,0 +1,18 @@
+// What the program says where no console shows it (started from Explorer
+// or a shortcut): standard error is kept in memory, and a run that ends
+// with an error shows it in a message box, the same text a command prompt
+// would have printed.
+#pragma once
+
+#include <string>
+
+// Keeps what is written on standard error from now on when it would reach
+// no one (win_can_print false); else does nothing. After
+// win_prepare_standard_files.
+void win_keep_messages();
+// At the end of main: a run that ends with an error (status not 0) and
+// kept its messages shows them in a message box, and once it is closed,
+// the program ends with the same status.
+int win_tell_messages(int status);
+// A message box of the game's own, titled `title`: an error's or a notice's.
+void win_message_box(const std::string& title, const std::string& text, bool error);
