@@ -130,7 +130,7 @@ static void say_unpack_first(const std::string& folder) {
                  folder.c_str());
     return;
   }
-  win_message_box("Gulpniks Tribute",
+  win_message_box("Gulpniks Tribute: unpack the zip first",
                   "Gulpniks Tribute is running from inside its zip file, so its Hall of Fame "
                   "cannot be kept beside it. For now it is kept in\n\n" +
                       folder +
