@@ -70,8 +70,8 @@ TEST(Layout, DefaultWindowSuitsTheScreen) {
       {1080, 1920, 0, 0, 3},     // portrait: 85 % of the width takes 2; 3 fits
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " framed " << c.frame_w << "x"
-                                    << c.frame_h);
+    SCOPED_TRACE(testing::Message()
+                 << c.w << "x" << c.h << " framed " << c.frame_w << "x" << c.frame_h);
     EXPECT_EQ(suited_scale(c.w, c.h, c.frame_w, c.frame_h), c.scale);
   }
 }
