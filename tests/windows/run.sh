@@ -94,8 +94,10 @@ tests/windows/parity.sh "$native" "$win/gulpniks-wine" "$scripts/ten_minutes.txt
 tests/windows/parity.sh "$native" "$win/gulpniks-wine" tests/web/parity.txt 3
 
 section "the window under Wine and Xvfb"
-for how in explorer elsewhere plain; do
+# Explorer's start on a 4K screen, whose window is larger than 960 x 720.
+for how in "explorer 3840x2160 2240x1680" elsewhere plain; do
   status=0
+  # shellcheck disable=SC2086 # HOW and the screen's sizes, as words
   tests/windows/window_xvfb.sh "$win/gulpniks.exe" "$native" $how || status=$?
   [ $status -eq 77 ] && status=0
   [ $status -eq 0 ] || exit $status

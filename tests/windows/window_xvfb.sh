@@ -4,7 +4,9 @@
 # host draws for the same keys, and Quit saves the scores (an Erase of the
 # Hall of Fame, here) as the headless program does, into a score file
 # beside the program (a copy in a folder of its own).
-#   window_xvfb.sh WINDOWS_EXE NATIVE_BIN HOW
+# The window is sized for the screen: on a screen of SCREEN (WxH, default
+# 1280x1024) it is EXPECTED (default 960x720).
+#   window_xvfb.sh WINDOWS_EXE NATIVE_BIN HOW [SCREEN EXPECTED]
 # HOW is how it is started, none with an SDL variable:
 #   explorer   as Explorer does: from its folder, with a Windows
 #              environment that holds no DISPLAY, WAYLAND_DISPLAY or
@@ -16,7 +18,9 @@
 set -u
 exe=$(realpath "${1:?usage: window_xvfb.sh WINDOWS_EXE NATIVE_BIN HOW}")
 native=$(realpath "${2:?usage: window_xvfb.sh WINDOWS_EXE NATIVE_BIN HOW}")
-how=${3:?usage: window_xvfb.sh WINDOWS_EXE NATIVE_BIN HOW}
+how=${3:?usage: window_xvfb.sh WINDOWS_EXE NATIVE_BIN HOW [SCREEN EXPECTED]}
+screen=${4:-1280x1024}
+expected=${5:-960x720}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../xvfb/xvfb_lib.sh"
 
@@ -49,8 +53,18 @@ case $how in
 esac
 chmod +x "$bin"
 
-start_xvfb
+start_xvfb "$screen"
 start_game
+# (It may still be resized to its frame once shown.)
+for _ in $(seq 30); do
+  size=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+  [ "$size" = "$expected" ] && break
+  sleep 0.1
+done
+if [ "$size" != "$expected" ]; then
+  echo "FAIL ($how): a window of $size on a $screen screen, not $expected"
+  exit 1
+fi
 focus_window || { echo "FAIL ($how): the window cannot take the focus"; exit 1; }
 sleep 1
 press Down Down Down Return Down Return  # Options, Erase Hall of Fame, Yes
@@ -87,5 +101,5 @@ if ! cmp -s "$work/program/hiscores.dat" "$work/headless/hiscores.dat"; then
   echo "FAIL ($how): Quit did not save the erased Hall of Fame beside the program"
   exit 1
 fi
-echo "ok ($how): the window opened, keys reached the menus, F12 shot the headless frame," \
+echo "ok ($how): the window opened at $size on $screen, keys reached the menus, F12 shot the headless frame," \
   "Quit saved beside the program"
