@@ -45,8 +45,9 @@ void read_all(kept_messages* k) {
   }
 }
 
-// The last lines_shown lines, "..." before them when there were more.
-std::string last_lines(const std::string& text) {
+}  // namespace
+
+std::string win_box_text(const std::string& text) {
   std::vector<std::string> lines;
   std::string::size_type at = 0;
   while (at < text.size()) {
@@ -62,6 +63,8 @@ std::string last_lines(const std::string& text) {
   for (size_t i = first; i < lines.size(); ++i) shown += (i > first ? "\n" : "") + lines[i];
   return shown;
 }
+
+namespace {
 
 // Text that is no valid UTF-8 (a file name in another code page) is shown
 // as the system's code page reads it rather than not at all.
@@ -110,7 +113,7 @@ int win_tell_messages(int status) {
   SetStdHandle(STD_ERROR_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stderr))));
   if (nul < 0) return status;  // the reader may never end: it is left to the exit
   kept->reader.join();
-  std::string text = last_lines(kept->text);
+  std::string text = win_box_text(kept->text);
   kept.reset();
   if (status != 0) {
     if (text.empty()) text = "The program ended with status " + std::to_string(status) + ".";

@@ -14,5 +14,8 @@ void win_keep_messages();
 // kept its messages shows them in a message box, and once it is closed,
 // the program ends with the same status.
 int win_tell_messages(int status);
+// What the box shows of the text written: its last 12 lines that are not
+// empty, line ends as LF, "..." on a line before them when there were more.
+std::string win_box_text(const std::string& text);
 // A message box of the game's own, titled `title`: an error's or a notice's.
 void win_message_box(const std::string& title, const std::string& text, bool error);

@@ -31,8 +31,9 @@ std::wstring long_path(const std::wstring& path) {
   return out;
 }
 
-// Whether `path` is `folder` or lies inside it, letter case aside.
-bool inside(const std::wstring& path, std::wstring folder) {
+}  // namespace
+
+bool win_path_inside(const std::wstring& path, std::wstring folder) {
   while (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/')) folder.pop_back();
   if (folder.empty() || path.size() < folder.size()) return false;
   if (CompareStringOrdinal(path.c_str(), static_cast<int>(folder.size()), folder.c_str(),
@@ -42,14 +43,12 @@ bool inside(const std::wstring& path, std::wstring folder) {
          path[folder.size()] == L'/';
 }
 
-}  // namespace
-
 bool program_in_temp_folder() {
   std::wstring folder = program_folder();
   wchar_t temp[MAX_PATH + 1];
   DWORD n = GetTempPathW(MAX_PATH + 1, temp);
   if (folder.empty() || n == 0 || n > MAX_PATH) return false;
-  return inside(long_path(folder), long_path(std::wstring(temp, n)));
+  return win_path_inside(long_path(folder), long_path(std::wstring(temp, n)));
 }
 
 std::string scores_beside_program() {

@@ -13,3 +13,6 @@ std::string scores_beside_program();
 // Explorer (and other archive tools) unpack a zip's files to start one of
 // them from the zip's own window: scores kept there are lost.
 bool program_in_temp_folder();
+// Whether the full path `path` is `folder` or lies inside it, letter case
+// aside (C:\Users\Ann\Temp holds c:\users\ann\temp\x, not ...\Temp2).
+bool win_path_inside(const std::wstring& path, std::wstring folder);
