@@ -54,11 +54,15 @@ void reopen(int fd, const char* name) {
     _dup2(opened, fd);
     _close(opened);
   }
+#ifndef _UCRT
+  // msvcrt's stream keeps its descriptor of -2 under Wine; the universal
+  // C runtime's streams are opaque, and take the descriptor themselves.
   FILE* stream = fd == 0 ? stdin : fd == 1 ? stdout : stderr;
   if (_fileno(stream) != fd) {
     stream->_file = fd;
     stream->_flag = fd == 0 ? _IOREAD : _IOWRT;
   }
+#endif
   DWORD which = fd == 0 ? STD_INPUT_HANDLE : fd == 1 ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE;
   SetStdHandle(which, reinterpret_cast<HANDLE>(_get_osfhandle(fd)));
 }
