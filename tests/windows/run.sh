@@ -56,7 +56,13 @@ tests/windows/wine.sh cmd /c "$exe_w --version > $out_w\\version.txt"
 printf 'wait 5\nstate\ntap Enter\nwait 5\nstate\n' >"$out/script.txt"
 mkdir "$out/windows" "$out/native"
 (cd "$out/windows" && "$OLDPWD/tests/windows/wine.sh" cmd /c "$exe_w --headless --seed 4 --script $out_w\\script.txt" | cat >../piped.jsonl)
-echo "ok: --version into a file from cmd"
+# SDL_VIDEODRIVER, where a user sets one, is honoured: one that does not
+# exist stops the program, which says so on the standard error it was given.
+status=0
+tests/windows/wine.sh cmd /c "set SDL_VIDEODRIVER=nowhere&& $exe_w 2> $out_w\\error.txt" || status=$?
+grep -q '^gulpniks: cannot open the display (SDL_VIDEODRIVER=nowhere): ' "$out/error.txt" && [ $status -eq 1 ] ||
+  { echo "FAIL: SDL_VIDEODRIVER=nowhere gave status $status and: $(cat "$out/error.txt")"; exit 1; }
+echo "ok: --version into a file from cmd; SDL_VIDEODRIVER honoured, its error in a file"
 
 section "unit tests under Wine"
 ctest --test-dir "$win" --output-on-failure --no-tests=error -j "$jobs"

@@ -55,8 +55,8 @@ void reopen(int fd, const char* name) {
     _close(opened);
   }
 #ifndef _UCRT
-  // msvcrt's stream keeps its descriptor of -2 under Wine; the universal
-  // C runtime's streams are opaque, and take the descriptor themselves.
+  // A stream that kept its descriptor of -2 (msvcrt's; the universal C
+  // runtime's streams are opaque) is given the new one.
   FILE* stream = fd == 0 ? stdin : fd == 1 ? stdout : stderr;
   if (_fileno(stream) != fd) {
     stream->_file = fd;
