@@ -4,7 +4,7 @@
 # variable in its environment):
 #  - a fatal error (the data folder cannot be made: %APPDATA%\Gulpniks is a
 #    file) shows a message box titled "Gulpniks Tribute stopped", and once
-#    it is closed the program ends with status 1;
+#    it is closed the program ends with status 1; a headless run shows none;
 #  - started from inside a zip (a folder in the temporary folder, where
 #    Explorer unpacks it) it says once, in a box, to unpack the zip first,
 #    then plays, and keeps the scores in %APPDATA%\Gulpniks, not beside it.
@@ -92,6 +92,11 @@ close_box
 wait_game_exit 10
 [ "${status:-x}" = 1 ] || { echo "FAIL: exit status ${status:-(still running)} after the box, not 1"; exit 1; }
 rm -f "$data"
+
+# A headless run has no window, and no one to close a box: it ends at once.
+explorer_start "$work/program" --headless --script missing.txt
+wait_game_exit 10
+[ "${status:-x}" = 2 ] || { echo "FAIL: a headless run without its script: status ${status:-(still running)}, not 2"; exit 1; }
 
 # Inside a zip.
 mkdir -p "$zipped/gulpniks-windows-x64"

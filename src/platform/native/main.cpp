@@ -288,6 +288,7 @@ static int run_program(int argc, char** argv) {
   plat_install_signal_handlers();
 
 #ifdef _WIN32
+  if (opts.headless) win_no_message_box();
   // A game in the window started from the desktop keeps its scores beside
   // the program, or in the data folder where that folder takes no file or
   // is a temporary one.

@@ -34,6 +34,7 @@ struct kept_messages {
   }
 };
 std::unique_ptr<kept_messages> kept;
+bool box_wanted = true;
 
 void read_all(kept_messages* k) {
   char buffer[4096];
@@ -101,6 +102,8 @@ void win_keep_messages() {
   kept = std::move(k);
 }
 
+void win_no_message_box() { box_wanted = false; }
+
 int win_tell_messages(int status) {
   if (kept == nullptr) return status;
   // Standard error onto NUL closes the pipe's writer: the reader has it all.
@@ -115,7 +118,7 @@ int win_tell_messages(int status) {
   kept->reader.join();
   std::string text = win_box_text(kept->text);
   kept.reset();
-  if (status != 0) {
+  if (status != 0 && box_wanted) {
     if (text.empty()) text = "The program ended with status " + std::to_string(status) + ".";
     win_message_box(error_title, text, true);
   }

@@ -10,6 +10,9 @@
 // no one (win_can_print false); else does nothing. After
 // win_prepare_standard_files.
 void win_keep_messages();
+// A run without a window (headless, as a scheduled task runs it) has no
+// one to close a box: its messages are dropped instead.
+void win_no_message_box();
 // At the end of main: a run that ends with an error (status not 0) and
 // kept its messages shows them in a message box, and once it is closed,
 // the program ends with the same status.
