@@ -56,13 +56,21 @@ tests/windows/wine.sh cmd /c "$exe_w --version > $out_w\\version.txt"
 printf 'wait 5\nstate\ntap Enter\nwait 5\nstate\n' >"$out/script.txt"
 mkdir "$out/windows" "$out/native"
 (cd "$out/windows" && "$OLDPWD/tests/windows/wine.sh" cmd /c "$exe_w --headless --seed 4 --script $out_w\\script.txt" | cat >../piped.jsonl)
+# Started by `start` from a command prompt in a terminal (script(1) makes
+# one), it is given no standard files: it prints into the prompt's console,
+# which Wine draws on the terminal (a space as a cursor step).
+wine_sh=$PWD/tests/windows/wine.sh
+shown=$(cd "$win" && script -qc "'$wine_sh' cmd /c 'start /wait gulpniks.exe --version'" /dev/null |
+  sed -e 's/\x1b\[1C/ /g' -e 's/\x1b\[[0-9;?]*[A-Za-z]//g' | tr -d '\r')
+[ "$shown" = "$(cat "$out/version.txt")" ] ||
+  { echo "FAIL: --version from a console gave: $shown"; exit 1; }
 # SDL_VIDEODRIVER, where a user sets one, is honoured: one that does not
 # exist stops the program, which says so on the standard error it was given.
 status=0
 tests/windows/wine.sh cmd /c "set SDL_VIDEODRIVER=nowhere&& $exe_w 2> $out_w\\error.txt" || status=$?
 grep -q '^gulpniks: cannot open the display (SDL_VIDEODRIVER=nowhere): ' "$out/error.txt" && [ $status -eq 1 ] ||
   { echo "FAIL: SDL_VIDEODRIVER=nowhere gave status $status and: $(cat "$out/error.txt")"; exit 1; }
-echo "ok: --version into a file from cmd; SDL_VIDEODRIVER honoured, its error in a file"
+echo "ok: --version into a file and the console from cmd; SDL_VIDEODRIVER honoured, its error in a file"
 
 section "unit tests under Wine"
 ctest --test-dir "$win" --output-on-failure --no-tests=error -j "$jobs"
