@@ -118,29 +118,6 @@ static void keep_standard_files() {
 }
 #endif
 
-#ifdef _WIN32
-// Started from inside a zip (Explorer's window onto it unpacks the program
-// into a temporary folder), the scores go to the data folder: said once, as
-// the program's folder, which a teacher sees, is not where they are kept.
-static void say_unpack_first(const std::string& folder) {
-  if (win_can_print()) {
-    std::fprintf(stderr,
-                 "gulpniks: started from a temporary folder (inside a zip?): the Hall of Fame is "
-                 "kept in %s; unpack the zip first to keep it beside the program\n",
-                 folder.c_str());
-    return;
-  }
-  win_message_box("Gulpniks Tribute: unpack the zip first",
-                  "Gulpniks Tribute is running from inside its zip file, so its Hall of Fame "
-                  "cannot be kept beside it. For now it is kept in\n\n" +
-                      folder +
-                      "\n\nTo keep it beside the game, unpack the zip first (right-click it, "
-                      "choose \"Extract All...\") and start gulpniks.exe from the folder that "
-                      "this makes.",
-                  false);
-}
-#endif
-
 static int run_program(int argc, char** argv) {
   enum {
     o_headless = 1,
@@ -299,7 +276,7 @@ static int run_program(int argc, char** argv) {
       data_folder = true;
     else
       opts.scores = beside;
-    if (in_temp) say_unpack_first(data_folder_path());
+    if (in_temp) win_say_unpack_first(data_folder_path());
   }
 #else
   (void)scores_given;

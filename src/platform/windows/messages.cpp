@@ -16,6 +16,7 @@
 namespace {
 
 constexpr char error_title[] = "Gulpniks Tribute stopped";
+constexpr char unpack_title[] = "Gulpniks Tribute: unpack the zip first";
 // The box shows the last lines written (the error is the last); earlier
 // ones, such as the names of many screenshots, would push it off the screen.
 constexpr size_t lines_shown = 12;
@@ -129,4 +130,22 @@ void win_message_box(const std::string& title, const std::string& text, bool err
   std::wstring t = shown_text(title), m = shown_text(text);
   MessageBoxW(nullptr, m.c_str(), t.c_str(),
               MB_OK | MB_SETFOREGROUND | (error ? MB_ICONERROR : MB_ICONINFORMATION));
+}
+
+void win_say_unpack_first(const std::string& folder) {
+  if (win_can_print()) {
+    std::fprintf(stderr,
+                 "gulpniks: started from a temporary folder (inside a zip?): the Hall of Fame is "
+                 "kept in %s; unpack the zip first to keep it beside the program\n",
+                 folder.c_str());
+    return;
+  }
+  win_message_box(unpack_title,
+                  "Gulpniks Tribute is running from inside its zip file, so its Hall of Fame "
+                  "cannot be kept beside it. For now it is kept in\n\n" +
+                      folder +
+                      "\n\nTo keep it beside the game, unpack the zip first (right-click it, "
+                      "choose \"Extract All...\") and start gulpniks.exe from the folder that "
+                      "this makes.",
+                  false);
 }

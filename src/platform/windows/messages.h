@@ -22,3 +22,9 @@ int win_tell_messages(int status);
 std::string win_box_text(const std::string& text);
 // A message box of the game's own, titled `title`: an error's or a notice's.
 void win_message_box(const std::string& title, const std::string& text, bool error);
+
+// Started from inside a zip (Explorer's window onto a zip unpacks the
+// program into a temporary folder), the scores are kept in `folder`, the
+// data folder, and not beside the program, where a teacher looks: says so
+// once, in a box (a line on standard error where there is a console).
+void win_say_unpack_first(const std::string& folder);
