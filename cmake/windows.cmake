@@ -16,12 +16,13 @@ set(STB_INCLUDE_DIR ${GULP_WIN_INCLUDE}/stb)
 find_package(SDL2 REQUIRED CONFIG)
 
 # write_whole and the data folder of POSIX, and the desktop host's X11 and
-# device checks, have Windows counterparts in src/platform/windows/; the
-# score store is win_store/, in place of file_store/.
+# device checks and its choice of window system, have Windows counterparts
+# in src/platform/windows/; the score store is win_store/, in place of
+# file_store/.
 set(GULP_POSIX_ONLY
   "src/platform/whole_write\\.cpp$"
   "src/platform/native/data_folder\\.cpp$"
-  "src/platform/desktop/(x11_lost|sdl_probe|sdl_gpu)\\.cpp$")
+  "src/platform/desktop/(x11_lost|sdl_probe|sdl_gpu|window_system)\\.cpp$")
 function(gulp_drop_posix var)
   set(files ${${var}})
   foreach(re ${GULP_POSIX_ONLY})
@@ -64,8 +65,11 @@ add_executable(gulpniks ${GULP_NATIVE_SOURCES})
 target_link_libraries(gulpniks PRIVATE gulp_core gulp_sdl)
 target_compile_options(gulpniks PRIVATE ${GULP_STRICT_WARNINGS})
 
-# Without the symbols: the zip is what a school downloads.
-target_link_options(gulpniks PRIVATE $<$<CONFIG:Release>:-s>)
+# A Windows GUI program: double-clicked it shows only its window (no
+# console). From a command prompt it prints into the console it was started
+# from, or into the redirected files it was given (src/platform/windows/
+# console.cpp). Without the symbols: the zip is what a school downloads.
+target_link_options(gulpniks PRIVATE -mwindows $<$<CONFIG:Release>:-s>)
 
 if(GULP_TESTS)
   enable_testing()

@@ -23,6 +23,7 @@
 #ifdef _WIN32
 #include "platform/win_store/win_store.h"
 #include "platform/windows/console.h"
+#include "platform/windows/messages.h"
 #include "platform/windows/scores_place.h"
 #else
 #include "platform/file_store/score_file.h"
@@ -39,8 +40,9 @@ static const char usage_text[] =
     "                      the keyboard ignored; writes no file (no shots, the\n"
     "                      Hall of Fame is not saved)\n"
     "  --fullscreen        start in fullscreen\n"
-    "  --scale N           window of N x 320 by N x 240 pixels, N from 1 to 16\n"
-    "                      (default 3; lowered to fit the screen)\n"
+    "  --scale N           window of N x 320 by N x 240 pixels, N from 1 to 16,\n"
+    "                      lowered to fit the screen (default: the largest whose\n"
+    "                      window takes at most 85% of the screen, at least 3)\n"
     "  --scaling MODE      sharp (default): whole multiples, then one smooth step\n"
     "                      to 4:3; nearest: plain nearest-neighbour to 4:3;\n"
     "                      integer: whole multiples only, 5 across by 6 down (4:3)\n"
@@ -116,7 +118,7 @@ static void keep_standard_files() {
 }
 #endif
 
-int main(int argc, char** argv) {
+static int run_program(int argc, char** argv) {
   enum {
     o_headless = 1,
     o_script,
@@ -158,11 +160,6 @@ int main(int argc, char** argv) {
   int index = -1;
   long long n;
   bool scores_given = false;
-#ifdef _WIN32
-  win_prepare_standard_files();
-#else
-  keep_standard_files();
-#endif
   while ((c = getopt_long(argc, argv, ":h", longopts, &index)) != -1) {
     // A forgotten value would take the next option as the value instead
     // (--record --fullscreen): no value begins with "-" but "-" itself.
@@ -268,15 +265,18 @@ int main(int argc, char** argv) {
   plat_install_signal_handlers();
 
 #ifdef _WIN32
-  if (!opts.headless) win_hide_own_console();
+  if (opts.headless) win_no_message_box();
   // A game in the window started from the desktop keeps its scores beside
-  // the program, or in the data folder where that folder takes no file.
+  // the program, or in the data folder where that folder takes no file or
+  // is a temporary one.
   if (!opts.headless && !scores_given && !data_folder) {
-    std::string beside = scores_beside_program();
+    bool in_temp = program_in_temp_folder();
+    std::string beside = in_temp ? "" : scores_beside_program();
     if (beside.empty())
       data_folder = true;
     else
       opts.scores = beside;
+    if (in_temp) win_say_unpack_first(data_folder_path());
   }
 #else
   (void)scores_given;
@@ -350,4 +350,15 @@ int main(int argc, char** argv) {
   plat_use_score_store(nullptr);
   plat_use_host(nullptr);
   return status;
+}
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+  win_prepare_standard_files();
+  win_keep_messages();
+  return win_tell_messages(run_program(argc, argv));
+#else
+  keep_standard_files();
+  return run_program(argc, argv);
+#endif
 }
