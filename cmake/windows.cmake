@@ -25,8 +25,11 @@ add_executable(gulp_icon tools/icon.cpp)
 target_link_libraries(gulp_icon PRIVATE gulp_core)
 target_include_directories(gulp_icon PRIVATE ${STB_INCLUDE_DIR})
 
-# Without the symbols: the zip is what a school downloads.
-target_link_options(gulpniks PRIVATE $<$<CONFIG:Release>:-s>)
+# A Windows GUI program: double-clicked it shows only its window (no
+# console). From a command prompt it prints into the console it was started
+# from, or into the redirected files it was given (src/os/windows/
+# console.cpp). Without the symbols: the zip is what a school downloads.
+target_link_options(gulpniks PRIVATE -mwindows $<$<CONFIG:Release>:-s>)
 
 if(GULP_TESTS)
   enable_testing()

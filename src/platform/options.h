@@ -17,7 +17,8 @@ struct plat_options {
   scaling_mode scaling = scaling_mode::sharp;
   renderer_mode renderer = renderer_mode::automatic;
   bool fullscreen = false;
-  int scale = 3;  // window of scale x 320 by scale x 240
+  // Window of scale x 320 by scale x 240; 0: the largest that suits the screen.
+  int scale = 0;
   bool stats = false;
   std::string scores = "hiscores.dat";  // the score file
   bool focus_pause = true;              // the game stands still while its window is away

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Runs a Windows program of the build under Debian's wine64: wine.sh EXE
 # [ARGS...]. The Wine prefix and HOME are kept beside the program (its
-# folder's wine/), quiet, without Mono or Gecko; SDL is told to use its
-# Windows driver, since Wine passes DISPLAY on and SDL would pick X11.
+# folder's wine/), quiet, without Mono or Gecko. Nothing tells SDL which
+# driver to take: the program finds the Windows desktop by itself, as it
+# must on a PC.
 set -euo pipefail
 exe=${1:?usage: wine.sh EXE [ARGS...]}
 shift
 here=$(cd "$(dirname "$exe")" && pwd)
 export WINEPREFIX=${GULP_WINEPREFIX:-$here/wine}
 export HOME=$WINEPREFIX/home
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" SDL_VIDEODRIVER=windows
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$HOME"
 exec /usr/lib/wine/wine64 "$exe" "$@"

@@ -21,12 +21,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# start_xvfb: a server of 1280 x 1024 on a display number it picks itself
-# (tests running side by side must not take the same one), and that does
-# not reset when its last client leaves (a connection made meanwhile would
-# fail); DISPLAY names it.
+# start_xvfb [WxH]: a server of 1280 x 1024 (or WxH) on a display number
+# it picks itself (tests running side by side must not take the same one),
+# and that does not reset when its last client leaves (a connection made
+# meanwhile would fail); DISPLAY names it.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do
     if ! kill -0 "$xvfb_pid" 2>/dev/null; then break; fi

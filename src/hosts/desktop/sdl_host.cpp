@@ -19,6 +19,7 @@
 #include "hosts/desktop/sdl_input.h"
 #include "hosts/desktop/sdl_pad.h"
 #include "hosts/desktop/sdl_video.h"
+#include "hosts/desktop/window_system.h"
 #include "hosts/desktop/x11_lost.h"
 #include "hosts/input_rules/tap_hold.h"
 #include "platform/pc/video.h"
@@ -30,40 +31,7 @@ using clock_type = std::chrono::steady_clock;
 // wait_event returns after this long even when no key came.
 constexpr auto event_wait = std::chrono::milliseconds(50);
 
-// Without a window system SDL falls back to drivers that draw nowhere; the
-// game would then run unseen. Unless SDL_VIDEODRIVER asks for a driver, a
-// display must be named.
-const char* no_window_system() {
-  if (std::getenv("SDL_VIDEODRIVER") != nullptr) return nullptr;
-  if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr)
-    return nullptr;
-  return "no window system (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-}
-
-// The window system the environment names, so that SDL tries no other
-// (whose libraries would print their own complaints).
-void pick_window_system() {
-  if (std::getenv("SDL_VIDEODRIVER") != nullptr) return;
-  if (std::getenv("DISPLAY") != nullptr)
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  else if (std::getenv("WAYLAND_DISPLAY") != nullptr)
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
-}
-
 bool game_takes_codes() { return plat_get_key_sink() != nullptr; }
-
-// The display the window was to open on, as the environment names it, for
-// the line that says it could not.
-std::string display_named() {
-  std::string named;
-  for (const char* var : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(var);
-    if (value == nullptr) continue;
-    if (!named.empty()) named += ", ";
-    named.append(var).append("=").append(*value != '\0' ? value : "\"\"");
-  }
-  return named;
-}
 
 void say_no_display(const std::string& why) {
   std::fprintf(stderr, "gulpniks: cannot open the display (%s): %s\n", display_named().c_str(),

@@ -14,6 +14,13 @@ namespace {
 
 // The window's size at scale 1: the picture at 4:3.
 constexpr int window_w = 320, window_h = 240;
+constexpr int largest_scale = 16;
+// The window's size where nothing else is known or asked: 960 x 720.
+constexpr int classic_scale = 3;
+// The share of the screen's usable width and height, in per cent, that a
+// window sized for the screen takes at most: room for a task bar, a
+// title bar and a glance at the desktop around it.
+constexpr int comfortable_share = 85;
 constexpr char title[] = "Gulpniks Tribute";
 constexpr char paused_title[] = "Gulpniks Tribute (paused)";
 constexpr Uint32 texture_format = SDL_PIXELFORMAT_RGB888;
@@ -65,6 +72,14 @@ int fitting_scale(int scale, int w, int h) {
   return std::max(scale, 1);
 }
 
+int suited_scale(int w, int h, int border_w, int border_h) {
+  int room_w = w * comfortable_share / 100 - border_w;
+  int room_h = h * comfortable_share / 100 - border_h;
+  int scale = std::min(room_w / window_w, room_h / window_h);
+  scale = std::clamp(scale, 1, largest_scale);
+  return std::max(scale, fitting_scale(classic_scale, w - border_w, h - border_h));
+}
+
 namespace {
 
 void say_scale_lowered(int wanted, int got, int w, int h) {
@@ -77,19 +92,22 @@ void say_scale_lowered(int wanted, int got, int w, int h) {
 
 }  // namespace
 
-// The largest scale up to `scale` whose window fits the usable area of the
-// display it opens on; once the window exists, with its decorations where
-// the window manager has told them. *area: the room measured.
-int sdl_video::scale_for_display(int scale, SDL_Point* area) const {
+// The scale for the usable area of the display the window opens on: the
+// largest up to `wanted` whose window fits, or for `wanted` 0 the one that
+// suits the screen; once the window exists, with its decorations where the
+// window manager has told them. *area: the room measured.
+int sdl_video::scale_for_display(int wanted, SDL_Point* area) const {
   int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_.get()) : 0;
   SDL_Rect usable;
-  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return scale;
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0)
+    return wanted > 0 ? wanted : classic_scale;
   int top = 0, left = 0, bottom = 0, right = 0;
   if (window_ == nullptr ||
       SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) != 0)
     top = left = bottom = right = 0;
   *area = {usable.w - left - right, usable.h - top - bottom};
-  return fitting_scale(scale, area->x, area->y);
+  if (wanted == 0) return suited_scale(usable.w, usable.h, left + right, top + bottom);
+  return fitting_scale(wanted, area->x, area->y);
 }
 
 void sdl_video::choose(const plat_options& opts) {
@@ -122,7 +140,7 @@ bool sdl_video::open(const plat_options& opts) {
 
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  int wanted = std::clamp(opts.scale, 1, 16);
+  int wanted = opts.scale > 0 ? std::min(opts.scale, largest_scale) : 0;
   SDL_Point area{};
   int scale = scale_for_display(wanted, &area);
   auto create = [&](Uint32 extra) {
@@ -168,7 +186,7 @@ bool sdl_video::open(const plat_options& opts) {
   if (!no_gpu_.empty()) description_ += " (" + no_gpu_ + ")";
   full_ = true;
   SDL_ShowWindow(window_.get());
-  int framed = scale_for_display(scale, &area);
+  int framed = scale_for_display(wanted, &area);
   if (framed != scale) {
     int display = SDL_GetWindowDisplayIndex(window_.get());
     SDL_SetWindowSize(window_.get(), framed * window_w, framed * window_h);
@@ -176,7 +194,7 @@ bool sdl_video::open(const plat_options& opts) {
                           SDL_WINDOWPOS_CENTERED_DISPLAY(display));
     scale = framed;
   }
-  if (scale != wanted) say_scale_lowered(wanted, scale, area.x, area.y);
+  if (wanted > 0 && scale != wanted) say_scale_lowered(wanted, scale, area.x, area.y);
   return true;
 }
 

@@ -30,6 +30,13 @@ frame_layout layout_for(scaling_mode mode, int w, int h);
 // scale x 240 fits an area of w x h pixels; 1 when none does.
 int fitting_scale(int scale, int w, int h);
 
+// The scale of a window opened without a scale asked for, on a display
+// whose usable area is w x h pixels, for window borders of border_w x
+// border_h pixels in all: the largest whose framed window takes at most 85 % of
+// the area's width and height, and never less than 3 (960 x 720) where
+// that fits the area at all.
+int suited_scale(int w, int h, int border_w, int border_h);
+
 // Owns the window and what draws into it; one of them exists per window, so
 // it is neither copied nor moved.
 struct sdl_video {
@@ -68,7 +75,7 @@ struct sdl_video {
   const std::string& description() const { return description_; }
 
  private:
-  int scale_for_display(int scale, SDL_Point* area) const;
+  int scale_for_display(int wanted, SDL_Point* area) const;
   void take_answer();
   bool make_renderer();
   bool make_textures();

@@ -22,6 +22,7 @@
 #include "same_file.h"
 #ifdef _WIN32
 #include "os/windows/console.h"
+#include "os/windows/messages.h"
 #include "stores/windows/scores_place.h"
 #include "stores/windows/win_store.h"
 #else
@@ -83,13 +84,16 @@ static bool choose_folder(command_line* line) {
 #ifdef _WIN32
   plat_options& opts = line->opts;
   // A game in the window started from the desktop keeps its scores beside
-  // the program, or in the data folder where that folder takes no file.
+  // the program, or in the data folder where that folder takes no file or
+  // is a temporary one.
   if (!opts.headless && !line->scores_given && !data_folder) {
-    std::string beside = scores_beside_program();
+    bool in_temp = program_in_temp_folder();
+    std::string beside = in_temp ? "" : scores_beside_program();
     if (beside.empty())
       data_folder = true;
     else
       opts.scores = beside;
+    if (in_temp) win_say_unpack_first(data_folder_path());
   }
 #endif
   if (!data_folder) return true;
@@ -125,12 +129,7 @@ static std::unique_ptr<host> make_host(const plat_options& opts, int64_t* script
   return h;
 }
 
-int main(int argc, char** argv) {
-#ifdef _WIN32
-  win_prepare_standard_files();
-#else
-  keep_standard_files();
-#endif
+static int run(int argc, char** argv) {
   command_line line;
   if (std::optional<int> status = parse_command_line(argc, argv, &line)) return *status;
   const plat_options& opts = line.opts;
@@ -139,7 +138,7 @@ int main(int argc, char** argv) {
   // of ending the program.
   plat_install_signal_handlers();
 #ifdef _WIN32
-  if (!opts.headless) win_hide_own_console();
+  if (opts.headless) win_no_message_box();
 #endif
   if (!choose_folder(&line)) return 1;
   // A recording is written from its first line on: over the score file, it
@@ -181,4 +180,15 @@ int main(int argc, char** argv) {
     return opts.record.empty() || !plat_display_opened() || recording.live() ||
            keep_recording(&recording, opts.record, "");
   });
+}
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+  win_prepare_standard_files();
+  win_keep_messages();
+  return win_tell_messages(run(argc, argv));
+#else
+  keep_standard_files();
+  return run(argc, argv);
+#endif
 }

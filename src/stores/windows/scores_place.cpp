@@ -19,7 +19,37 @@ std::wstring program_folder() {
   return folder_of(path);
 }
 
+// The long form of a full path (the temporary folder may be named in 8.3
+// short names), or the path itself where it has none.
+std::wstring long_path(const std::wstring& path) {
+  DWORD n = GetLongPathNameW(path.c_str(), nullptr, 0);
+  if (n == 0) return path;
+  std::wstring out(n, L'\0');
+  DWORD got = GetLongPathNameW(path.c_str(), out.data(), n);
+  if (got == 0 || got >= n) return path;
+  out.resize(got);
+  return out;
+}
+
 }  // namespace
+
+bool win_path_inside(const std::wstring& path, std::wstring folder) {
+  while (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/')) folder.pop_back();
+  if (folder.empty() || path.size() < folder.size()) return false;
+  if (CompareStringOrdinal(path.c_str(), static_cast<int>(folder.size()), folder.c_str(),
+                           static_cast<int>(folder.size()), TRUE) != CSTR_EQUAL)
+    return false;
+  return path.size() == folder.size() || path[folder.size()] == L'\\' ||
+         path[folder.size()] == L'/';
+}
+
+bool program_in_temp_folder() {
+  std::wstring folder = program_folder();
+  wchar_t temp[MAX_PATH + 1];
+  DWORD n = GetTempPathW(MAX_PATH + 1, temp);
+  if (folder.empty() || n == 0 || n > MAX_PATH) return false;
+  return win_path_inside(long_path(folder), long_path(std::wstring(temp, n)));
+}
 
 std::string scores_beside_program() {
   std::wstring folder = program_folder();

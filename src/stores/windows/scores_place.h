@@ -8,3 +8,11 @@
 // The score file beside the program (a full path), or "" when the
 // program's folder takes no new file (Program Files, a read-only share).
 std::string scores_beside_program();
+
+// Whether the program runs from inside the user's temporary folder, where
+// Explorer (and other archive tools) unpack a zip's files to start one of
+// them from the zip's own window: scores kept there are lost.
+bool program_in_temp_folder();
+// Whether the full path `path` is `folder` or lies inside it, letter case
+// aside (C:\Users\Ann\Temp holds c:\users\ann\temp\x, not ...\Temp2).
+bool win_path_inside(const std::wstring& path, std::wstring folder);

@@ -51,4 +51,29 @@ TEST(Layout, WindowScaleFitsTheScreen) {
   }
 }
 
+TEST(Layout, DefaultWindowSuitsTheScreen) {
+  const struct {
+    int w, h, frame_w, frame_h, scale;
+  } cases[] = {
+      {3840, 2160, 0, 0, 7},     // 2240 x 1680: 78 % of the height
+      {3840, 2160, 2, 1700, 1},  // a frame that leaves no room
+      {3840, 2100, 0, 0, 7},     // a task bar taken off
+      {2560, 1440, 0, 0, 5},     // 1600 x 1200 in 1224 rows
+      {2560, 1400, 10, 40, 4},   // the frame pushes it down a step
+      {1920, 1080, 0, 0, 3},     // 720 of 918 rows: the classic window
+      {1280, 1024, 0, 0, 3},     // 4 fits the screen, not comfortably
+      {1366, 728, 0, 0, 3},      // too close for 85 %, yet 960 x 720 fits
+      {1366, 728, 0, 30, 2},     // and with a title bar it does not
+      {1024, 600, 0, 0, 2},      // 640 x 480 on a small screen
+      {300, 200, 0, 0, 1},       // never below 1
+      {32000, 18000, 0, 0, 16},  // nor above 16
+      {1080, 1920, 0, 0, 3},     // portrait: 85 % of the width takes 2; 3 fits
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.w << "x" << c.h << " framed " << c.frame_w << "x" << c.frame_h);
+    EXPECT_EQ(suited_scale(c.w, c.h, c.frame_w, c.frame_h), c.scale);
+  }
+}
+
 }  // namespace
