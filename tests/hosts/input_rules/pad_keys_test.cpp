@@ -1,12 +1,12 @@
 // What a pad's controls make of the keys, on a clock the test moves: one key
 // for several controls, the stick's dead zone and hysteresis, the repeat of
 // the last direction pressed, and pads that come and go.
+#include "hosts/input_rules/pad_keys.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "hosts/input_rules/pad_keys.h"
 
 namespace {
 

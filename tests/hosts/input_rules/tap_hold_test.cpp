@@ -1,11 +1,11 @@
 // Quick taps held together for the game: which releases wait for the game
 // to look, and in what order everything reaches it.
+#include "hosts/input_rules/tap_hold.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
-
-#include "hosts/input_rules/tap_hold.h"
 
 namespace {
 
