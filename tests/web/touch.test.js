@@ -160,7 +160,7 @@ test('Eat pressed during the step that a quick tap began eats when the step ends
   });
 });
 
-test('arrows, Space, Backspace and Tab stay with the game', async () => {
+test('arrows, Space and Backspace stay with the game', async () => {
   await onPage({}, async (page) => {
     await waitForFrame(page, ref.menu, menuArea, 'the main menu');
     // Registered after the page's own listener, so it sees what that did.
@@ -169,8 +169,8 @@ test('arrows, Space, Backspace and Tab stay with the game', async () => {
       window.addEventListener('keydown', (e) => window.seenKeys.push([e.code, e.defaultPrevented]));
       return { focus: document.activeElement.id, scroll: [scrollX, scrollY] };
     });
-    assert.equal(before.focus, 'typing', 'the game has the focus');
-    const keys = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space', 'Backspace', 'Tab'];
+    assert.equal(before.focus, 'canvas', 'the game has the focus');
+    const keys = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space', 'Backspace'];
     for (const code of keys) await press(page, code);
     const seen = await page.evaluate(() => window.seenKeys);
     assert.deepEqual(

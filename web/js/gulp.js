@@ -1,7 +1,7 @@
 // The calls the program makes into the page (src/platform/browser/page.cpp),
 // as methods of the object Gulp.
 import { askState, stateLine, takeStateAsked, takeStoreAsked } from './asks.js';
-import { focusGame } from './focus.js';
+import { focusGame, gameFocused } from './focus.js';
 import { say, stderrLines } from './messages.js';
 import { startName } from './name.js';
 import { nextKey, wait, yieldNow } from './queue.js';
@@ -42,8 +42,13 @@ Object.assign(Gulp, {
   // Test hook: the game's state as the headless host's `state` prints it.
   stateNow: askState,
   setTyping(on) {
+    const hadGame = gameFocused();
     Gulp.typing = on;
     if (on) startName();
+    typingField.setAttribute('aria-hidden', String(!on));
+    // The field takes the name; focused before it asks for a keyboard, so
+    // that none opens until the player asks for it.
+    if (on && hadGame) focusGame();
     typingField.inputMode = on ? 'text' : 'none';
     document.getElementById('key-type').hidden = !on;
     if (!on && document.activeElement === typingField) {
