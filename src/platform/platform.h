@@ -50,6 +50,15 @@ int plat_getch();
 // The seed for the random generator: the --seed option, else the clock.
 uint32_t plat_seed();
 
+// The grade the game starts at (3 to 8): the one the command line or the
+// page's address gives, else a script's, else the one last chosen on this
+// device, else 3.
+int8_t plat_start_grade();
+// The player has chosen this grade in the options: a host that remembers it
+// for the device's next start keeps it (silently; a failure is one line on
+// standard error, and the game goes on).
+void plat_grade_chosen(int8_t grade);
+
 // True once the program has been asked to close.
 bool plat_quit_requested();
 

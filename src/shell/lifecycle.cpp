@@ -5,11 +5,13 @@
 #include <cstring>
 
 #include "game/game.h"
+#include "game/state.h"
 #include "gfx/frame.h"
 #include "halloffame/halloffame.h"
 #include "halloffame/scores.h"
 #include "input/keyboard.h"
 #include "platform/pc/rng.h"
+#include "platform/platform.h"
 #include "shell/shell.h"
 #include "shell/state_dump.h"
 
@@ -51,6 +53,7 @@ static void save_now() {
 
 int gulp_main() {
   rng_seed(plat_seed());
+  grade = plat_start_grade();
   buffer = static_cast<uint8_t*>(frame_alloc(frame_size));
   if (buffer == nullptr) {
     std::printf("Error allocating memory for the double buffer!\n");

@@ -6,7 +6,7 @@ import { say, stderrLines } from './messages.js';
 import { startName } from './name.js';
 import { nextKey, wait, yieldNow } from './queue.js';
 import { Gulp, H, W, ctx, firstFramePainted, params, program, typingField } from './state.js';
-import { loadScores, lockScores, saveScores, toBase64, unlockScores } from './storage.js';
+import { keepGrade, loadScores, lockScores, saveScores, toBase64, unlockScores } from './storage.js';
 import { framePresented } from './touch.js';
 
 // With ?stats the times of the presents, for pacing figures.
@@ -65,6 +65,7 @@ Object.assign(Gulp, {
   },
   loadScores,
   saveScores,
+  keepGrade,
   lockScores,
   unlockScores,
   done(status) {

@@ -65,5 +65,7 @@ EM_JS(void, page_shot, (const char* file, const uint8_t* png, size_t size), {
 
 EM_JS(void, page_record, (const char* text), { Gulp.record(UTF8ToString(text)); });
 
+EM_JS(void, page_keep_grade, (int grade), { Gulp.keepGrade(grade); });
+
 EM_JS(void, page_done, (int status), { Gulp.done(status); });
 // clang-format on

@@ -19,6 +19,7 @@
 #include "platform/wiring.h"
 #include "recording_file.h"
 #include "same_file.h"
+#include "settings_file.h"
 #include "shell/shell.h"
 #ifdef _WIN32
 #include "platform/win_store/win_store.h"
@@ -34,6 +35,8 @@ static const char usage_text[] =
     "  --script FILE       headless: the keys and checks to play (see README)\n"
     "  --seed N            seed the random generator with N (0 to 4294967295)\n"
     "                      instead of the clock (or the script's seed)\n"
+    "  --grade N           start at grade N (3 to 8) instead of the grade last\n"
+    "                      chosen in Options (or the script's grade)\n"
     "  --record FILE       write the session to FILE as a script that replays it\n"
     "  --replay FILE       show a script or recording in the window at 70 Hz,\n"
     "                      the keyboard ignored; writes no file (no shots, the\n"
@@ -84,6 +87,9 @@ static bool skip_shot(const std::string&, const uint8_t*) {
   return true;
 }
 
+// The settings file of a game in the window (settings_file.h).
+static std::string settings_file;
+
 static int bad_usage(const char* what) {
   std::fprintf(stderr, "gulpniks: %s (try --help)\n", what);
   return 2;
@@ -123,6 +129,7 @@ int main(int argc, char** argv) {
     o_record,
     o_replay,
     o_seed,
+    o_grade,
     o_fullscreen,
     o_scale,
     o_scaling,
@@ -139,6 +146,7 @@ int main(int argc, char** argv) {
                                     {"record", required_argument, nullptr, o_record},
                                     {"replay", required_argument, nullptr, o_replay},
                                     {"seed", required_argument, nullptr, o_seed},
+                                    {"grade", required_argument, nullptr, o_grade},
                                     {"fullscreen", no_argument, nullptr, o_fullscreen},
                                     {"scale", required_argument, nullptr, o_scale},
                                     {"scaling", required_argument, nullptr, o_scaling},
@@ -158,6 +166,7 @@ int main(int argc, char** argv) {
   int index = -1;
   long long n;
   bool scores_given = false;
+  std::optional<int8_t> grade;
 #ifdef _WIN32
   win_prepare_standard_files();
 #else
@@ -194,6 +203,11 @@ int main(int argc, char** argv) {
         if (!parse_number(optarg, 0, 4294967295LL, &n))
           return bad_usage("--seed needs a number from 0 to 4294967295");
         opts.seed = static_cast<uint32_t>(n);
+        break;
+      case o_grade:
+        if (!parse_number(optarg, grade_lowest, grade_highest, &n))
+          return bad_usage("--grade needs a number from 3 to 8");
+        grade = static_cast<int8_t>(n);
         break;
       case o_fullscreen:
         opts.fullscreen = true;
@@ -293,6 +307,14 @@ int main(int argc, char** argv) {
   if (!opts.record.empty() && same_file(opts.record, opts.scores))
     return bad_usage("--record names the score file: the recording goes to a file of its own");
   if (opts.seed) plat_set_seed(*opts.seed);
+  if (grade) plat_set_grade(*grade);
+  // A game in the window starts at the grade last chosen on this computer
+  // and keeps the one chosen next; a script or a replay plays as it says.
+  if (!opts.headless && opts.replay.empty()) {
+    settings_file = settings_path_beside(opts.scores);
+    plat_set_remembered_grade(read_settings_grade(settings_file));
+    plat_set_grade_keeper([](int8_t chosen) { write_settings_grade(settings_file, chosen); });
+  }
   plat_set_score_path(opts.scores);
   std::unique_ptr<host> h;
   std::optional<uint32_t> script_seed;
