@@ -11,6 +11,8 @@
 #include <string>
 
 #include "data_folder.h"
+#include "halloffame/score_text.h"
+#include "halloffame/scores.h"
 #include "platform/headless/script.h"
 #include "platform/hosts.h"
 #include "platform/recorder.h"
@@ -52,6 +54,8 @@ static const char usage_text[] =
     "  --stats             print frame pacing figures at exit (on standard error)\n"
     "  --scores FILE       the score file (default hiscores.dat in the current folder)\n"
     "  --no-focus-pause    play on while the window is minimised or not focused\n"
+    "  --print-scores[=csv]  print the Hall of Fame of the score file as text (or\n"
+    "                      as CSV) on standard output, and end\n"
     "  --data-folder       run in the player's data folder ($XDG_DATA_HOME/gulpniks,\n"
     "                      by default ~/.local/share/gulpniks; made if missing)\n"
     "                      instead of the current folder: the score file, the\n"
@@ -89,6 +93,31 @@ static bool skip_shot(const std::string&, const uint8_t*) {
 
 // The settings file of a game in the window (settings_file.h).
 static std::string settings_file;
+
+// Prints the score file's tables as the game would show them: 0, or 1 when
+// the file is there but cannot be read (said on standard error) or the
+// output cannot be written.
+static int print_score_file(const std::string& path, bool csv) {
+  plat_set_score_path(path);
+  plat_set_scores_read_only(true);  // read, never written
+#ifdef _WIN32
+  plat_use_score_store(&win_score_store());
+#else
+  plat_use_score_store(&file_score_store());
+#endif
+  uint8_t probe[score_file_size];
+  size_t size = 0;
+  bool unusable = plat_load_scores(probe, sizeof probe, &size) == score_status::unusable;
+  if (!unusable) load_scores();
+  plat_use_score_store(nullptr);
+  if (unusable) return 1;
+  std::string text = csv ? scores_as_csv() : scores_as_text();
+  if (!write_whole(1, text)) {
+    std::fprintf(stderr, "gulpniks: cannot write the Hall of Fame: %s\n", std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
 
 static int bad_usage(const char* what) {
   std::fprintf(stderr, "gulpniks: %s (try --help)\n", what);
@@ -138,6 +167,7 @@ int main(int argc, char** argv) {
     o_scores,
     o_no_focus_pause,
     o_data_folder,
+    o_print_scores,
     o_help,
     o_version
   };
@@ -155,6 +185,7 @@ int main(int argc, char** argv) {
                                     {"scores", required_argument, nullptr, o_scores},
                                     {"no-focus-pause", no_argument, nullptr, o_no_focus_pause},
                                     {"data-folder", no_argument, nullptr, o_data_folder},
+                                    {"print-scores", optional_argument, nullptr, o_print_scores},
                                     {"help", no_argument, nullptr, o_help},
                                     {"version", no_argument, nullptr, o_version},
                                     {nullptr, 0, nullptr, 0}};
@@ -167,6 +198,7 @@ int main(int argc, char** argv) {
   long long n;
   bool scores_given = false;
   std::optional<int8_t> grade;
+  std::string print_scores;  // "", "text" or "csv"
 #ifdef _WIN32
   win_prepare_standard_files();
 #else
@@ -251,6 +283,14 @@ int main(int argc, char** argv) {
       case o_data_folder:
         data_folder = true;
         break;
+      case o_print_scores: {
+        // Its value, if any, follows "=" in the word just read.
+        const char* eq = std::strchr(argv[optind - 1], '=');
+        print_scores = eq == nullptr ? "text" : eq + 1;
+        if (print_scores != "text" && print_scores != "csv")
+          return bad_usage("--print-scores is --print-scores or --print-scores=csv");
+        break;
+      }
       case 'h':
       case o_help:
         std::fputs(usage_text, stdout);
@@ -302,6 +342,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  if (!print_scores.empty()) return print_score_file(opts.scores, print_scores == "csv");
   // A recording is written from its first line on: over the score file, it
   // would cut the Hall of Fame at once.
   if (!opts.record.empty() && same_file(opts.record, opts.scores))
