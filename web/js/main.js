@@ -7,6 +7,7 @@ import './keyboard.js';
 import './touch.js';
 import './gamepads.js';
 import './downloads.js';
+import './print.js';
 import './gulp.js';
 import './offline.js';
 import './program.js';

@@ -65,3 +65,28 @@ export function playerEntries(bytes) {
   }
   return n;
 }
+
+// The tables as the game shows them, read as the game reads stored bytes
+// (a name up to its zero byte, at most 24 bytes; a byte no table shows as
+// text as "?"): [game 0..5][rank 0..9] of { name, score }.
+export function shownTables(bytes) {
+  const full = new Uint8Array(scoreFileSize);
+  full.set(bytes.subarray(0, scoreFileSize));
+  const view = new DataView(full.buffer);
+  const tables = [];
+  for (let r = 0; r < records; ++r) {
+    const at = r * recordSize;
+    let name = '';
+    for (let i = at; i < at + nameSize - 1 && full[i] !== 0; ++i)
+      name += full[i] >= 32 && full[i] < 127 ? String.fromCharCode(full[i]) : '?';
+    if (r % ranks === 0) tables.push([]);
+    tables.at(-1).push({ name, score: view.getInt32(at + nameSize, true) });
+  }
+  return tables;
+}
+
+// The tables a first game starts with.
+export function defaultTables() {
+  const table = defaultNames.map((name, i) => ({ name, score: defaultScore(i + 1) }));
+  return Array.from({ length: 6 }, () => table);
+}
