@@ -77,6 +77,12 @@ void plat_set_emergency_save(emergency_save save);
 using state_source = std::string (*)();
 void plat_set_state_source(state_source source);
 
+// Gives the frame in words, a line of the screen a line (the text that
+// stands in it, the highlighted menu item marked); sets *changed when that
+// differs from the last call's.
+using screen_text_source = std::string (*)(bool* changed);
+void plat_set_screen_text_source(screen_text_source source);
+
 // The score store: the bytes of the Hall of Fame between runs, kept by the
 // store the program chose (score_store.h): the score file of the desktop
 // and headless programs, the page's storage, or memory.

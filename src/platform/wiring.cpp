@@ -85,6 +85,7 @@ void plat_reset() {
   plat_use_host(nullptr);
   plat_set_emergency_save(nullptr);
   plat_set_state_source(nullptr);
+  plat_set_screen_text_source(nullptr);
   seed_given = false;
   seed_value = 0;
   script_seed.reset();

@@ -33,6 +33,9 @@ void plat_set_grade_keeper(grade_keeper keeper);
 
 // The game's state as JSON text ("{}" when the game registered nothing).
 std::string plat_state_json();
+// The frame in words, for a host that offers it to a screen reader ("",
+// *changed false, when the game registered nothing).
+std::string plat_screen_text(bool* changed);
 
 // Forgets everything the platform holds, as at program start: the host and
 // score store in use, the frame count, the key sink, observer and pending

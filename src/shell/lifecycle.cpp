@@ -7,6 +7,7 @@
 #include "game/game.h"
 #include "game/state.h"
 #include "gfx/frame.h"
+#include "gfx/frame_text.h"
 #include "halloffame/halloffame.h"
 #include "halloffame/scores.h"
 #include "input/keyboard.h"
@@ -61,6 +62,7 @@ int gulp_main() {
     return 1;
   }
   std::memset(buffer, 0, frame_size);
+  text_filled(0, 0, frame_w - 1, frame_h - 1);
   install_keys();
   if (!set_mode(mode_graphics)) {
     remove_keys();
@@ -75,6 +77,7 @@ int gulp_main() {
   scores_saved = true;
   plat_set_emergency_save(save_now);
   plat_set_state_source(state_dump);
+  plat_set_screen_text_source(frame_text);
 
   try {
     top_loop();

@@ -72,3 +72,49 @@ test('Tab reaches the bar\'s controls in order, Esc and a click give the keys ba
     assert.equal(await activeId(page), 'canvas', 'a click on the picture gives the keys back');
   });
 });
+
+test('the picture has a live text alternative that says the screen', async () => {
+  await withPage(shared.browser, { init: storeLowTable }, async (page) => {
+    await page.goto(`${shared.server.url}/?seed=${SEED}`);
+    // What the accessibility tree's live region says, once it says `want`.
+    const says = async (want, what) => {
+      const region = page.getByRole('status').filter({ hasText: want });
+      await region.waitFor({ timeout: 5000 }).catch(() => {});
+      assert.equal(await region.count(), 1, `${what}: "${await page.locator('#screen-text').textContent()}"`);
+    };
+    assert.equal(await page.locator('canvas').getAttribute('aria-describedby'), 'screen-text');
+    await says('Play the game! (selected)', 'the main menu');
+    await pressCode(page, 'ArrowDown');
+    await says('Hall of Fame (selected)', 'the highlight moved');
+    await pressCode(page, 'ArrowUp');
+    await pressCode(page, 'Enter');
+    await says('Multiples (selected)', 'the choice of game');
+    await pressCode(page, 'Enter');
+    await says(/Level: 1 Multiples of 3[^]*Score: 0 Lives: 3/, 'the game');
+    await pressCode(page, 'Escape');
+    await says('Are you sure you want to quit?', 'the quit question');
+    await pressCode(page, 'ArrowLeft');
+    await pressCode(page, 'Enter');
+    await page.waitForFunction(() => window.Gulp.typing === true);
+    await page.waitForTimeout(400);
+    await says('Enter your name:', 'the name entry');
+    await page.keyboard.type('Ada', { delay: 60 });
+    await says(/Enter your name:\s+Ada/, 'the name typed');
+    assert.equal(await page.getByRole('textbox', { name: 'Type your name' }).count(), 1, 'the field is there now');
+    await pressCode(page, 'Enter');
+    await page.waitForFunction(() => window.Gulp.typing === false);
+    assert.equal(await page.getByRole('textbox').count(), 0, 'and out of the tree once the name is in');
+  });
+});
+
+test('pinch zoom is allowed, but the touch buttons and the picture take no double-tap zoom', async () => {
+  await withPage(shared.browser, { hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 } }, async (page) => {
+    await page.goto(`${shared.server.url}/?seed=${SEED}&touch=1`);
+    const seen = await page.evaluate(() => ({
+      viewport: document.querySelector('meta[name=viewport]').content,
+      keys: [...document.querySelectorAll('.key, #canvas')].map((k) => getComputedStyle(k).touchAction),
+    }));
+    assert.doesNotMatch(seen.viewport, /user-scalable\s*=\s*(no|0)|maximum-scale/);
+    assert.ok(seen.keys.length > 8 && seen.keys.every((t) => t === 'none'), seen.keys.join());
+  });
+});

@@ -7,6 +7,7 @@ import { startName } from './name.js';
 import { nextKey, wait, yieldNow } from './queue.js';
 import { Gulp, H, W, ctx, firstFramePainted, params, program, typingField } from './state.js';
 import { keepGrade, loadScores, lockScores, saveScores, toBase64, unlockScores } from './storage.js';
+import { screenText } from './say.js';
 import { framePresented } from './touch.js';
 
 // With ?stats the times of the presents, for pacing figures.
@@ -66,6 +67,7 @@ Object.assign(Gulp, {
   loadScores,
   saveScores,
   keepGrade,
+  screenText,
   lockScores,
   unlockScores,
   done(status) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "platform/browser/page.h"
@@ -55,6 +56,9 @@ class browser_host : public host {
       page_paint(rgba_.data(), static_cast<int>(rgba_.size()));
       painted_ = true;
     }
+    bool text_changed = false;
+    std::string text = plat_screen_text(&text_changed);
+    if (text_changed) page_screen_text(text.c_str());
     page_presented();
   }
 

@@ -67,5 +67,7 @@ EM_JS(void, page_record, (const char* text), { Gulp.record(UTF8ToString(text)); 
 
 EM_JS(void, page_keep_grade, (int grade), { Gulp.keepGrade(grade); });
 
+EM_JS(void, page_screen_text, (const char* text), { Gulp.screenText(UTF8ToString(text)); });
+
 EM_JS(void, page_done, (int status), { Gulp.done(status); });
 // clang-format on

@@ -60,6 +60,9 @@ void page_shot(const char* file, const uint8_t* png, size_t size);
 // Appends text to the recording of the session (the Download recording button's).
 void page_record(const char* text);
 
+// The frame in words has changed to text (the picture's text alternative).
+void page_screen_text(const char* text);
+
 // Keeps the grade chosen in the options for this browser's next start.
 void page_keep_grade(int grade);
 
