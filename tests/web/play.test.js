@@ -283,7 +283,7 @@ test('with storage disabled the game still plays', async () => {
 test('after one visit the page loads with the network gone', async () => {
   const own = await serve(); // stopped below, so that nothing can come from it
   try {
-    await withPage(browser, {}, async (page, context) => {
+    await withPage(browser, {}, async (page, context, log) => {
       await page.goto(`${own.url}/?seed=${SEED}`);
       await waitForFrame(page, ref.menu, menuArea, 'the main menu, online');
       await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
@@ -294,6 +294,10 @@ test('after one visit the page loads with the network gone', async () => {
       await press(page, 'Enter');
       await press(page, 'Enter');
       await waitForFrame(page, ref.board, topLine, 'a game, offline');
+      // The check for a new build failed, as it must offline: the copy is in use.
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+      await page.waitForTimeout(300);
+      assert.ok(!log.some((l) => /no offline copy/.test(l)), `the copy in use is no failure: ${log.join('; ')}`);
     });
   } finally {
     await own.close();

@@ -8,7 +8,7 @@ import { nextKey, wait, yieldNow } from './queue.js';
 import { Gulp, H, W, ctx, firstFramePainted, params, program, typingField } from './state.js';
 import { keepGrade, loadScores, lockScores, saveScores, toBase64, unlockScores } from './storage.js';
 import { screenText } from './say.js';
-import { framePresented } from './touch.js';
+import { framePresented, namePad } from './touch.js';
 
 // With ?stats the times of the presents, for pacing figures.
 const pacing = params.has('stats') ? [] : null;
@@ -51,7 +51,7 @@ Object.assign(Gulp, {
     // that none opens until the player asks for it.
     if (on && hadGame) focusGame();
     typingField.inputMode = on ? 'text' : 'none';
-    document.getElementById('key-type').hidden = !on;
+    namePad(on);
     if (!on && document.activeElement === typingField) {
       typingField.blur(); // closes an on-screen keyboard
       focusGame();
