@@ -10,6 +10,7 @@ import './downloads.js';
 import './print.js';
 import './gulp.js';
 import './offline.js';
+import './clock.js';
 import './program.js';
 import { focusGame, gameFocused } from './focus.js';
 import { afterFirstFrame, typingField } from './state.js';

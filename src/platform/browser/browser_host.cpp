@@ -29,6 +29,15 @@ constexpr double pause_wait_ms = 1000;
 // The next frame's slot on the page's clock (milliseconds). The first frame
 // (also the first after standing still) goes out at once, as slot 0: there
 // is no frame before it to keep its time for.
+// The step the page's clock moves in, when that is coarser than a
+// millisecond (a browser that hides precise time); else 0.
+frame_schedule::time clock_step() {
+  using std::chrono::duration;
+  double step_ms = page_clock_step();
+  if (step_ms < 1) return frame_schedule::time(0);
+  return std::chrono::duration_cast<frame_schedule::time>(duration<double, std::milli>(step_ms));
+}
+
 double next_slot(frame_schedule& schedule, double now_ms) {
   using std::chrono::duration;
   using std::chrono::duration_cast;
@@ -48,6 +57,7 @@ class browser_host : public host {
   void close_display() override {}
 
   void present(frame_view frame) override {
+    schedule_.catch_up_within(clock_step());
     pump_until(next_slot(schedule_, page_now()), [] { return false; });
     // A frame like the one before needs no painting.
     if (!painted_ || !std::equal(frame.begin(), frame.end(), last_.begin())) {

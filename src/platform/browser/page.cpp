@@ -6,6 +6,7 @@
 
 // clang-format off
 EM_JS(double, page_now, (), { return performance.now(); });
+EM_JS(double, page_clock_step, (), { return Gulp.clockStep; });
 
 EM_JS(void, page_wait, (double until_ms), {
   Asyncify.handleSleep(function(wake) { Gulp.wait(until_ms, wake); });

@@ -9,6 +9,8 @@ extern "C" {
 
 // Milliseconds on the page's clock (performance.now).
 double page_now();
+// The step that clock moves in, as the page has measured it (0 until then).
+double page_clock_step();
 // Returns to the browser until the page's clock reaches until_ms, an input
 // event arrives or closing is asked for, whichever comes first.
 void page_wait(double until_ms);
