@@ -52,13 +52,16 @@ test('Tab reaches the bar\'s controls in order, Esc and a click give the keys ba
     await page.waitForFunction(() => !document.getElementById('bar').classList.contains('later'));
     assert.equal(await activeId(page), 'canvas', 'the game has the keys');
     const order = [];
-    for (let i = 0; i < 3; ++i) {
+    for (let i = 0; i < 4; ++i) {
       await page.keyboard.press('Tab');
       order.push(await activeId(page));
     }
-    assert.deepEqual(order, ['fullscreen', 'download', 'load']);
-    await page.keyboard.press('Shift+Tab');
-    assert.equal(await activeId(page), 'download', 'Shift+Tab goes back');
+    assert.deepEqual(order, ['fullscreen', 'download', 'load', 'print']);
+    for (let i = 0; i < 4; ++i) await page.keyboard.press('Shift+Tab');
+    assert.equal(await activeId(page), 'canvas', 'Shift+Tab goes back to the game');
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Tab');
+    assert.equal(await activeId(page), 'download');
     await page.keyboard.press('Escape');
     assert.equal(await activeId(page), 'canvas', 'Esc gives the keys back');
     const s = await page.evaluate(() => window.Gulp.stateNow()).then(JSON.parse);

@@ -13,11 +13,12 @@ export function gameFocused() {
   return !a || a === typingField || a === document.body || a === canvas || a === document.documentElement;
 }
 
-// True while one of the page's own controls (the bar, the store's line)
-// has the focus: Esc there gives the keys back to the game.
+// True while one of the page's own controls (the bar, the store's line, a
+// touch button reached with Tab) has the focus: Esc there gives the keys
+// back to the game.
 export function controlFocused() {
   const a = document.activeElement;
-  return !!(a && a.closest && a.closest('#bar, #store-failed'));
+  return !!(a && a.closest && a.closest('#bar, #store-failed, .pad'));
 }
 
 document.addEventListener('pointerdown', (e) => {
