@@ -117,7 +117,7 @@ void gchardraw(int16_t x, int16_t y, uint8_t colour) {
   // Drawing uses the glyph up.
   draw_rows(chr_img, x, y, colour);
   std::memset(chr_img, 0, sizeof chr_img);
-  if (glyph_char >= 32 && glyph_char < 127)
+  if (glyph_char >= 32 && glyph_char < 127 && frame_text_wanted())
     text_drawn(std::string(1, static_cast<char>(glyph_char)), x, y);
   glyph_char = 0;
 }
@@ -130,9 +130,11 @@ void gprintf(const char* text, int16_t x, int16_t y, uint8_t colour) {
   bool drew = false;
   int pen = x, row = y;
   // Each line of the text, for the frame's text.
+  const bool keep_text = frame_text_wanted();
   std::string words;
   int words_x = pen;
   auto line_done = [&] {
+    if (!keep_text) return;
     text_drawn(words, words_x, row);
     words.clear();
   };
@@ -146,7 +148,7 @@ void gprintf(const char* text, int16_t x, int16_t y, uint8_t colour) {
       row += 14;
       words_x = pen;
     } else {
-      words += (*p >= 32 && *p < 127) ? static_cast<char>(*p) : ' ';
+      if (keep_text) words += (*p >= 32 && *p < 127) ? static_cast<char>(*p) : ' ';
       draw_rows(table[*p].data(), static_cast<int16_t>(pen), static_cast<int16_t>(row), colour);
       drew = true;
       pen += 8;

@@ -21,10 +21,14 @@ constexpr int glyph_width = 8;
 std::vector<drawn_text> shown;
 bool dirty = true;
 std::string last;
+bool wanted = false;
 
 }  // namespace
 
+bool frame_text_wanted() { return wanted; }
+
 void text_drawn(const std::string& drawn, int x, int y) {
+  if (!wanted) return;
   size_t first = drawn.find_first_not_of(' ');
   if (first == std::string::npos) return;
   std::string text = drawn.substr(first, drawn.find_last_not_of(' ') + 1 - first);
@@ -39,6 +43,7 @@ void text_drawn(const std::string& drawn, int x, int y) {
 }
 
 void text_filled(int x1, int y1, int x2, int y2) {
+  if (!wanted) return;
   size_t before = shown.size();
   std::erase_if(
       shown, [&](const drawn_text& t) { return t.x >= x1 && t.x <= x2 && t.y >= y1 && t.y <= y2; });
@@ -54,6 +59,7 @@ void text_highlighted(int y1, int y2) {
 }
 
 std::string frame_text(bool* changed) {
+  wanted = true;
   if (dirty) {
     std::vector<drawn_text> order = shown;
     std::stable_sort(order.begin(), order.end(), [](const drawn_text& a, const drawn_text& b) {

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string>
 
+// True once someone has asked for the frame's text (frame_text): only then
+// is it kept, so that a host that never asks pays nothing for it.
+bool frame_text_wanted();
+
 // One line of text drawn with its top-left corner at (x, y).
 void text_drawn(const std::string& text, int x, int y);
 // The area (x1, y1)-(x2, y2) was filled: the text that starts in it is gone.

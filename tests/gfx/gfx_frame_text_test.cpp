@@ -22,6 +22,9 @@ std::string text_now(bool* changed = nullptr) {
 
 TEST(FrameText, SaysWhatStandsInTheFrame) {
   buffer = frame.data();
+  EXPECT_FALSE(frame_text_wanted()) << "kept only once asked for";
+  EXPECT_EQ(text_now(), "");
+  EXPECT_TRUE(frame_text_wanted());
   refresh(0);
   // A title embossed three times, a menu of two items with the second
   // highlighted, and a line lower down drawn with its shadow.
