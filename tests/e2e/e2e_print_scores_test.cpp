@@ -1,5 +1,6 @@
 // --print-scores: the six tables of a prepared score file as text and as
-// CSV, exactly as the game would show them, the file left as it was.
+// CSV, exactly as the game would show them, the file left as it was. The
+// file is named, as the Windows program's own is beside the program.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -54,7 +55,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 TEST(PrintScores, TheSixTablesAsText) {
   temp_dir dir;
   dir.write("hiscores.dat", prepared_file());
-  printed p = print_scores(dir, "--print-scores");
+  printed p = print_scores(dir, "--print-scores --scores hiscores.dat");
   EXPECT_EQ(p.status, 0) << p.err;
   EXPECT_EQ(p.err, "");
   std::vector<std::string> l = lines_of(p.out);
@@ -75,7 +76,7 @@ TEST(PrintScores, TheSixTablesAsText) {
 TEST(PrintScores, TheSixTablesAsCsv) {
   temp_dir dir;
   dir.write("hiscores.dat", prepared_file());
-  printed p = print_scores(dir, "--print-scores=csv");
+  printed p = print_scores(dir, "--print-scores=csv --scores hiscores.dat");
   EXPECT_EQ(p.status, 0) << p.err;
   std::vector<std::string> l = lines_of(p.out);
   ASSERT_EQ(l.size(), 61u) << p.out;
