@@ -1,5 +1,6 @@
-// The page's entry: the page passes the query's seed and script name as
-// arguments (--seed N, --script NAME) and has fetched the script already.
+// The page's entry: the page passes the query's seed, start grade and
+// script name as arguments (--seed N, --grade N, --script NAME) and has
+// fetched the script already.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 
 namespace {
 
+// A number from 0 to 4294967295 (a seed, a grade).
 bool parse_seed(const char* text, uint32_t* out) {
   char* end = nullptr;
   unsigned long long v = std::strtoull(text, &end, 10);
@@ -34,6 +36,13 @@ int run(int argc, char** argv) {
         return 2;
       }
       plat_set_seed(seed);
+    } else if (std::strcmp(argv[i], "--grade") == 0) {
+      uint32_t grade = 0;
+      if (!parse_seed(argv[i + 1], &grade) || grade < grade_lowest || grade > grade_highest) {
+        std::fprintf(stderr, "gulpniks: grade needs a number from 3 to 8\n");
+        return 2;
+      }
+      plat_set_grade(static_cast<int8_t>(grade));
     } else if (std::strcmp(argv[i], "--script") == 0) {
       script_name = argv[i + 1];
     }
@@ -46,6 +55,7 @@ int run(int argc, char** argv) {
     // The session is recorded for the page's Download recording button, with
     // the clock's seed fixed now so that the recording can name it.
     plat_set_seed(plat_seed());
+    plat_set_grade_keeper([](int8_t grade) { page_keep_grade(grade); });
     h = make_recording_host(make_browser_host(), plat_seed(), [](const std::string& text) {
       page_record(text.c_str());
       return true;

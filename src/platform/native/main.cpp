@@ -11,6 +11,8 @@
 #include <string>
 
 #include "data_folder.h"
+#include "halloffame/score_text.h"
+#include "halloffame/scores.h"
 #include "platform/headless/script.h"
 #include "platform/hosts.h"
 #include "platform/recorder.h"
@@ -19,6 +21,7 @@
 #include "platform/wiring.h"
 #include "recording_file.h"
 #include "same_file.h"
+#include "settings_file.h"
 #include "shell/shell.h"
 #ifdef _WIN32
 #include "platform/win_store/win_store.h"
@@ -35,6 +38,8 @@ static const char usage_text[] =
     "  --script FILE       headless: the keys and checks to play (see README)\n"
     "  --seed N            seed the random generator with N (0 to 4294967295)\n"
     "                      instead of the clock (or the script's seed)\n"
+    "  --grade N           start at grade N (3 to 8) instead of the grade last\n"
+    "                      chosen in Options (or the script's grade)\n"
     "  --record FILE       write the session to FILE as a script that replays it\n"
     "  --replay FILE       show a script or recording in the window at 70 Hz,\n"
     "                      the keyboard ignored; writes no file (no shots, the\n"
@@ -51,6 +56,8 @@ static const char usage_text[] =
     "  --stats             print frame pacing figures at exit (on standard error)\n"
     "  --scores FILE       the score file (default hiscores.dat in the current folder)\n"
     "  --no-focus-pause    play on while the window is minimised or not focused\n"
+    "  --print-scores[=csv]  print the Hall of Fame of the score file as text (or\n"
+    "                      as CSV) on standard output, and end\n"
     "  --data-folder       run in the player's data folder ($XDG_DATA_HOME/gulpniks,\n"
     "                      by default ~/.local/share/gulpniks; made if missing)\n"
     "                      instead of the current folder: the score file, the\n"
@@ -84,6 +91,34 @@ static bool skip_shot(const std::string&, const uint8_t*) {
   if (!said) std::fputs("gulpniks: shots are not written in a replay\n", stderr);
   said = true;
   return true;
+}
+
+// The settings file of a game in the window (settings_file.h).
+static std::string settings_file;
+
+// Prints the score file's tables as the game would show them: 0, or 1 when
+// the file is there but cannot be read (said on standard error) or the
+// output cannot be written.
+static int print_score_file(const std::string& path, bool csv) {
+  plat_set_score_path(path);
+  plat_set_scores_read_only(true);  // read, never written
+#ifdef _WIN32
+  plat_use_score_store(&win_score_store());
+#else
+  plat_use_score_store(&file_score_store());
+#endif
+  uint8_t probe[score_file_size];
+  size_t size = 0;
+  bool unusable = plat_load_scores(probe, sizeof probe, &size) == score_status::unusable;
+  if (!unusable) load_scores();
+  plat_use_score_store(nullptr);
+  if (unusable) return 1;
+  std::string text = csv ? scores_as_csv() : scores_as_text();
+  if (!write_whole(1, text)) {
+    std::fprintf(stderr, "gulpniks: cannot write the Hall of Fame: %s\n", std::strerror(errno));
+    return 1;
+  }
+  return 0;
 }
 
 static int bad_usage(const char* what) {
@@ -125,6 +160,7 @@ static int run_program(int argc, char** argv) {
     o_record,
     o_replay,
     o_seed,
+    o_grade,
     o_fullscreen,
     o_scale,
     o_scaling,
@@ -133,6 +169,7 @@ static int run_program(int argc, char** argv) {
     o_scores,
     o_no_focus_pause,
     o_data_folder,
+    o_print_scores,
     o_help,
     o_version
   };
@@ -141,6 +178,7 @@ static int run_program(int argc, char** argv) {
                                     {"record", required_argument, nullptr, o_record},
                                     {"replay", required_argument, nullptr, o_replay},
                                     {"seed", required_argument, nullptr, o_seed},
+                                    {"grade", required_argument, nullptr, o_grade},
                                     {"fullscreen", no_argument, nullptr, o_fullscreen},
                                     {"scale", required_argument, nullptr, o_scale},
                                     {"scaling", required_argument, nullptr, o_scaling},
@@ -149,6 +187,7 @@ static int run_program(int argc, char** argv) {
                                     {"scores", required_argument, nullptr, o_scores},
                                     {"no-focus-pause", no_argument, nullptr, o_no_focus_pause},
                                     {"data-folder", no_argument, nullptr, o_data_folder},
+                                    {"print-scores", optional_argument, nullptr, o_print_scores},
                                     {"help", no_argument, nullptr, o_help},
                                     {"version", no_argument, nullptr, o_version},
                                     {nullptr, 0, nullptr, 0}};
@@ -160,6 +199,8 @@ static int run_program(int argc, char** argv) {
   int index = -1;
   long long n;
   bool scores_given = false;
+  std::optional<int8_t> grade;
+  std::string print_scores;  // "", "text" or "csv"
   while ((c = getopt_long(argc, argv, ":h", longopts, &index)) != -1) {
     // A forgotten value would take the next option as the value instead
     // (--record --fullscreen): no value begins with "-" but "-" itself.
@@ -191,6 +232,11 @@ static int run_program(int argc, char** argv) {
         if (!parse_number(optarg, 0, 4294967295LL, &n))
           return bad_usage("--seed needs a number from 0 to 4294967295");
         opts.seed = static_cast<uint32_t>(n);
+        break;
+      case o_grade:
+        if (!parse_number(optarg, grade_lowest, grade_highest, &n))
+          return bad_usage("--grade needs a number from 3 to 8");
+        grade = static_cast<int8_t>(n);
         break;
       case o_fullscreen:
         opts.fullscreen = true;
@@ -234,6 +280,14 @@ static int run_program(int argc, char** argv) {
       case o_data_folder:
         data_folder = true;
         break;
+      case o_print_scores: {
+        // Its value, if any, follows "=" in the word just read.
+        const char* eq = std::strchr(argv[optind - 1], '=');
+        print_scores = eq == nullptr ? "text" : eq + 1;
+        if (print_scores != "text" && print_scores != "csv")
+          return bad_usage("--print-scores is --print-scores or --print-scores=csv");
+        break;
+      }
       case 'h':
       case o_help:
         std::fputs(usage_text, stdout);
@@ -288,11 +342,20 @@ static int run_program(int argc, char** argv) {
       return 1;
     }
   }
+  if (!print_scores.empty()) return print_score_file(opts.scores, print_scores == "csv");
   // A recording is written from its first line on: over the score file, it
   // would cut the Hall of Fame at once.
   if (!opts.record.empty() && same_file(opts.record, opts.scores))
     return bad_usage("--record names the score file: the recording goes to a file of its own");
   if (opts.seed) plat_set_seed(*opts.seed);
+  if (grade) plat_set_grade(*grade);
+  // A game in the window starts at the grade last chosen on this computer
+  // and keeps the one chosen next; a script or a replay plays as it says.
+  if (!opts.headless && opts.replay.empty()) {
+    settings_file = settings_path_beside(opts.scores);
+    plat_set_remembered_grade(read_settings_grade(settings_file));
+    plat_set_grade_keeper([](int8_t chosen) { write_settings_grade(settings_file, chosen); });
+  }
   plat_set_score_path(opts.scores);
   std::unique_ptr<host> h;
   std::optional<uint32_t> script_seed;
