@@ -15,7 +15,7 @@ case "${1:-test}" in
   web) packages=(cmake make emscripten esbuild libstb-dev nlohmann-json3-dev python3 brotli) ;;
   web-test)
     packages=(build-essential cmake libsdl2-dev libx11-dev libstb-dev nlohmann-json3-dev emscripten
-              esbuild python3 brotli chromium ca-certificates)
+              esbuild python3 brotli chromium firefox-esr webkit2gtk-driver xvfb ca-certificates)
     # Node.js 18 or later with npm (Debian 12's is 18), which fetches over
     # https; Debian's only where there is none, so that another one stays.
     command -v npm >/dev/null || packages+=(nodejs npm) ;;

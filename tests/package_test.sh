@@ -94,10 +94,14 @@ expat=$(awk '/^$/ { s = 1; f = 0; next } s && /^License: Expat$/ { f = 1 } { s =
   sed 's/^ //; s/^\.$//')
 [ "$expat" = "$(sed -n '/^Permission/,$p' LICENSE)" ] || fail "copyright: Expat is not LICENSE's text"
 
-# The desktop entry: valid without even a hint.
+# The desktop entry: valid without even a hint, but the one that it is in
+# two of the menu's sections, which it is on purpose (Games, and Education
+# with Math, as the metainfo has it).
 entry=$root/usr/share/applications/gulpniks.desktop
 out=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $out"
+out=$(printf '%s\n' "$out" | grep -v 'contains more than one main category' || true)
 [ -z "$out" ] || fail "desktop-file-validate: $out"
+grep -qx 'Categories=Game;KidsGame;Education;Math;' "$entry" || fail "the entry's categories: $(grep Categories "$entry")"
 
 # The man page: no warnings, nothing left unconfigured, and the options of
 # --help, of the man page and of README's table all the same (a man page

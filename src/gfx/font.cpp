@@ -5,6 +5,7 @@
 
 #include "gfx/font_data.h"
 #include "gfx/frame.h"
+#include "gfx/frame_text.h"
 
 uint8_t chr_img[14];
 
@@ -104,12 +105,21 @@ void draw_rows(const uint8_t* bits, int16_t x, int16_t y, uint8_t colour) {
 
 }  // namespace
 
-void gchar(uint8_t c) { std::memcpy(chr_img, glyphs()[c].data(), sizeof chr_img); }
+// The character of the current glyph, for the frame's text (0: none).
+static uint8_t glyph_char = 0;
+
+void gchar(uint8_t c) {
+  std::memcpy(chr_img, glyphs()[c].data(), sizeof chr_img);
+  glyph_char = c;
+}
 
 void gchardraw(int16_t x, int16_t y, uint8_t colour) {
   // Drawing uses the glyph up.
   draw_rows(chr_img, x, y, colour);
   std::memset(chr_img, 0, sizeof chr_img);
+  if (glyph_char >= 32 && glyph_char < 127 && frame_text_wanted())
+    text_drawn(std::string(1, static_cast<char>(glyph_char)), x, y);
+  glyph_char = 0;
 }
 
 void gprintf(const char* text, int16_t x, int16_t y, uint8_t colour) {
@@ -119,16 +129,34 @@ void gprintf(const char* text, int16_t x, int16_t y, uint8_t colour) {
   const std::array<glyph, 256>& table = glyphs();
   bool drew = false;
   int pen = x, row = y;
+  // Each line of the text, for the frame's text.
+  const bool keep_text = frame_text_wanted();
+  std::string words;
+  int words_x = pen;
+  auto line_done = [&] {
+    if (!keep_text) return;
+    text_drawn(words, words_x, row);
+    words.clear();
+  };
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
     if (*p == 13) {
+      line_done();
       pen = x;
+      words_x = pen;
     } else if (*p == 10) {
+      line_done();
       row += 14;
+      words_x = pen;
     } else {
+      if (keep_text) words += (*p >= 32 && *p < 127) ? static_cast<char>(*p) : ' ';
       draw_rows(table[*p].data(), static_cast<int16_t>(pen), static_cast<int16_t>(row), colour);
       drew = true;
       pen += 8;
     }
   }
-  if (drew) std::memset(chr_img, 0, sizeof chr_img);
+  line_done();
+  if (drew) {
+    std::memset(chr_img, 0, sizeof chr_img);
+    glyph_char = 0;
+  }
 }

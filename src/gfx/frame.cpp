@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "gfx/frame_text.h"
 #include "platform/platform.h"
 
 uint8_t* buffer = nullptr;
@@ -65,6 +66,7 @@ void rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
 void rect_fill(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
   order(x1, y1, x2, y2);
   for (int y = y1; y <= y2; ++y) run(pos(x1, y), x2 - x1 + 1, colour);
+  text_filled(x1, y1, x2, y2);
 }
 
 void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
@@ -107,6 +109,9 @@ void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
   }
 }
 
-void refresh(uint8_t colour) { std::memset(buffer, colour, frame_size); }
+void refresh(uint8_t colour) {
+  std::memset(buffer, colour, frame_size);
+  text_filled(0, 0, frame_w - 1, frame_h - 1);
+}
 
 void redraw() { plat_present(buffer); }

@@ -10,7 +10,7 @@ frame_schedule::time frame_schedule::next_slot(time now) {
   if (!started_) start(now);
   int64_t k = slot_ + 1;
   missed_ = false;
-  if (slot_ < 0 || slot_time(k) <= now) {
+  if (slot_ < 0 || slot_time(k) <= now - catch_up_) {
     int64_t since = (now - origin_).count();
     int64_t first_ahead = since < 0 ? 0 : since / period.count() + 1;
     while (slot_time(first_ahead) <= now) ++first_ahead;

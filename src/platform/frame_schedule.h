@@ -3,6 +3,8 @@
 // nanoseconds on it). Each slot is reckoned from the origin, so rounding
 // never adds up to drift; a frame whose slot has passed (a stall, a hidden
 // page) takes the first slot still ahead, so late frames come in no burst.
+// On a clock that moves in steps coarser than a frame, slots that passed
+// within one step are still given, so that the frames keep their rate.
 #pragma once
 
 #include <chrono>
@@ -28,6 +30,9 @@ class frame_schedule {
   time next_slot(time now);
   // The frame went out at the slot next_slot handed out.
   void taken() { slot_ = pending_; }
+  // The clock moves in steps of this size: a slot that passed less than a
+  // step ago is still the next frame's (0, the default: none is).
+  void catch_up_within(time step) { catch_up_ = step; }
   // The slot last handed out skipped slots that had passed.
   bool missed() const { return missed_; }
 
@@ -39,4 +44,5 @@ class frame_schedule {
   int64_t slot_ = -1;     // slot of the latest frame
   int64_t pending_ = -1;  // slot handed out by next_slot
   bool missed_ = false;
+  time catch_up_{0};
 };

@@ -50,6 +50,15 @@ int plat_getch();
 // The seed for the random generator: the --seed option, else the clock.
 uint32_t plat_seed();
 
+// The grade the game starts at (3 to 8): the one the command line or the
+// page's address gives, else a script's, else the one last chosen on this
+// device, else 3.
+int8_t plat_start_grade();
+// The player has chosen this grade in the options: a host that remembers it
+// for the device's next start keeps it (silently; a failure is one line on
+// standard error, and the game goes on).
+void plat_grade_chosen(int8_t grade);
+
 // True once the program has been asked to close.
 bool plat_quit_requested();
 
@@ -67,6 +76,12 @@ void plat_set_emergency_save(emergency_save save);
 // Describes the game's state as one JSON object (the headless `state`).
 using state_source = std::string (*)();
 void plat_set_state_source(state_source source);
+
+// Gives the frame in words, a line of the screen a line (the text that
+// stands in it, the highlighted menu item marked); sets *changed when that
+// differs from the last call's.
+using screen_text_source = std::string (*)(bool* changed);
+void plat_set_screen_text_source(screen_text_source source);
 
 // The score store: the bytes of the Hall of Fame between runs, kept by the
 // store the program chose (score_store.h): the score file of the desktop

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/setup.h"
+
 namespace {
 
 const char usage_text[] =
@@ -16,6 +18,8 @@ const char usage_text[] =
     "  --script FILE       headless: the keys and checks to play (see README)\n"
     "  --seed N            seed the random generator with N (0 to 4294967295)\n"
     "                      instead of the clock (or the script's seed)\n"
+    "  --grade N           start at grade N (3 to 8) instead of the grade last\n"
+    "                      chosen in Options (or the script's grade)\n"
     "  --record FILE       write the session to FILE as a script that replays it\n"
     "  --replay FILE       show a script or recording in the window at 70 Hz,\n"
     "                      the keyboard ignored; writes no file (no shots, the\n"
@@ -32,6 +36,8 @@ const char usage_text[] =
     "  --stats             print frame pacing figures at exit (on standard error)\n"
     "  --scores FILE       the score file (default hiscores.dat in the current folder)\n"
     "  --no-focus-pause    play on while the window is minimised or not focused\n"
+    "  --print-scores[=csv]  print the Hall of Fame of the score file as text (or\n"
+    "                      as CSV) on standard output, and end\n"
     "  --data-folder       run in the player's data folder ($XDG_DATA_HOME/gulpniks,\n"
     "                      by default ~/.local/share/gulpniks; made if missing)\n"
     "                      instead of the current folder: the score file, the\n"
@@ -58,6 +64,7 @@ bool parse_number(const char* text, long long lo, long long hi, long long* out) 
 }
 
 constexpr const char* bad_seed = "--seed needs a number from 0 to 4294967295";
+constexpr const char* bad_grade = "--grade needs a number from 3 to 8";
 
 }  // namespace
 
@@ -81,6 +88,7 @@ std::optional<int> parse_command_line(int argc, char** argv, command_line* out) 
     o_record,
     o_replay,
     o_seed,
+    o_grade,
     o_fullscreen,
     o_scale,
     o_scaling,
@@ -89,6 +97,7 @@ std::optional<int> parse_command_line(int argc, char** argv, command_line* out) 
     o_scores,
     o_no_focus_pause,
     o_data_folder,
+    o_print_scores,
     o_help,
     o_version
   };
@@ -97,6 +106,7 @@ std::optional<int> parse_command_line(int argc, char** argv, command_line* out) 
                                     {"record", required_argument, nullptr, o_record},
                                     {"replay", required_argument, nullptr, o_replay},
                                     {"seed", required_argument, nullptr, o_seed},
+                                    {"grade", required_argument, nullptr, o_grade},
                                     {"fullscreen", no_argument, nullptr, o_fullscreen},
                                     {"scale", required_argument, nullptr, o_scale},
                                     {"scaling", required_argument, nullptr, o_scaling},
@@ -105,6 +115,7 @@ std::optional<int> parse_command_line(int argc, char** argv, command_line* out) 
                                     {"scores", required_argument, nullptr, o_scores},
                                     {"no-focus-pause", no_argument, nullptr, o_no_focus_pause},
                                     {"data-folder", no_argument, nullptr, o_data_folder},
+                                    {"print-scores", optional_argument, nullptr, o_print_scores},
                                     {"help", no_argument, nullptr, o_help},
                                     {"version", no_argument, nullptr, o_version},
                                     {nullptr, 0, nullptr, 0}};
@@ -146,6 +157,10 @@ std::optional<int> parse_command_line(int argc, char** argv, command_line* out) 
         if (!parse_seed(optarg, &seed))
           return bad_usage("--seed needs a number from 0 to 4294967295");
         opts.seed = seed;
+        break;
+      case o_grade:
+        if (!parse_number(optarg, grade_lowest, grade_highest, &n)) return bad_usage(bad_grade);
+        out->grade = static_cast<int8_t>(n);
         break;
       case o_fullscreen:
         opts.fullscreen = true;
@@ -189,6 +204,14 @@ std::optional<int> parse_command_line(int argc, char** argv, command_line* out) 
       case o_data_folder:
         out->data_folder = true;
         break;
+      case o_print_scores: {
+        // Its value, if any, follows "=" in the word just read.
+        const char* eq = std::strchr(argv[optind - 1], '=');
+        out->print_scores = eq == nullptr ? "text" : eq + 1;
+        if (out->print_scores != "text" && out->print_scores != "csv")
+          return bad_usage("--print-scores is --print-scores or --print-scores=csv");
+        break;
+      }
       case 'h':
       case o_help:
         std::fputs(usage_text, stdout);
@@ -221,6 +244,13 @@ std::optional<int> parse_page_command_line(int argc, char** argv, command_line* 
         return 2;
       }
       out->opts.seed = seed;
+    } else if (std::strcmp(argv[i], "--grade") == 0) {
+      long long grade = 0;
+      if (!parse_number(argv[i + 1], grade_lowest, grade_highest, &grade)) {
+        std::fprintf(stderr, "gulpniks: %s\n", bad_grade);
+        return 2;
+      }
+      out->grade = static_cast<int8_t>(grade);
     } else if (std::strcmp(argv[i], "--script") == 0) {
       out->opts.script = argv[i + 1];
     }

@@ -1,10 +1,11 @@
 // The programs' command lines, read into the hosts' settings: the native
-// program's options, and the few of them the page passes (--seed N and
-// --script NAME), with one reading of each value.
+// program's options, and the few of them the page passes (--seed N,
+// --grade N and --script NAME), with one reading of each value.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/options.h"
 
@@ -12,6 +13,8 @@ struct command_line {
   plat_options opts;
   bool data_folder = false;   // --data-folder
   bool scores_given = false;  // --scores named the score file
+  std::optional<int8_t> grade;  // --grade: the start grade
+  std::string print_scores;     // --print-scores: "", "text" or "csv"
 };
 
 // The seed of --seed: a number from 0 to 4294967295. false for anything else.
@@ -26,7 +29,8 @@ std::optional<int> parse_command_line(int argc, char** argv, command_line* out);
 // One line on standard error on what is wrong, and where to look; 2.
 int bad_usage(const char* what);
 
-// The page's arguments into *out: the pairs --seed N and --script NAME (the
-// name of the script the page has fetched), others passed over. nullopt when
-// the program is to run; 2 (said on standard error) for a bad seed.
+// The page's arguments into *out: the pairs --seed N, --grade N and --script
+// NAME (the name of the script the page has fetched), others passed over.
+// nullopt when the program is to run; 2 (said on standard error) for a bad
+// seed or grade.
 std::optional<int> parse_page_command_line(int argc, char** argv, command_line* out);

@@ -5,11 +5,14 @@
 #include <cstring>
 
 #include "game/game.h"
+#include "game/state.h"
 #include "gfx/frame.h"
+#include "gfx/frame_text.h"
 #include "halloffame/halloffame.h"
 #include "halloffame/scores.h"
 #include "input/keyboard.h"
 #include "platform/pc/rng.h"
+#include "platform/platform.h"
 #include "shell/shell.h"
 #include "shell/state_dump.h"
 
@@ -51,6 +54,7 @@ static void save_now() {
 
 int gulp_main() {
   rng_seed(plat_seed());
+  grade = plat_start_grade();
   buffer = static_cast<uint8_t*>(frame_alloc(frame_size));
   if (buffer == nullptr) {
     std::printf("Error allocating memory for the double buffer!\n");
@@ -58,6 +62,7 @@ int gulp_main() {
     return 1;
   }
   std::memset(buffer, 0, frame_size);
+  text_filled(0, 0, frame_w - 1, frame_h - 1);
   install_keys();
   if (!set_mode(mode_graphics)) {
     remove_keys();
@@ -72,6 +77,7 @@ int gulp_main() {
   scores_saved = true;
   plat_set_emergency_save(save_now);
   plat_set_state_source(state_dump);
+  plat_set_screen_text_source(frame_text);
 
   try {
     top_loop();

@@ -2,6 +2,7 @@
 
 #include "gfx/font.h"
 #include "gfx/frame.h"
+#include "gfx/frame_text.h"
 #include "gfx/furniture.h"
 #include "input/keyboard.h"
 #include "shell/shell.h"
@@ -11,6 +12,7 @@ void menu_draw(const menu_def& m) {
   rect_fill(70, static_cast<int16_t>(50 + m.pitch * menu_cursor), 230,
             static_cast<int16_t>(62 + m.pitch * menu_cursor), 7);
   gprintf(m.items, 70, 50, 15);
+  text_highlighted(50 + m.pitch * menu_cursor, 62 + m.pitch * menu_cursor);
 }
 
 int menu_key(const menu_def& m) {

@@ -4,6 +4,7 @@
 #include "gfx/frame.h"
 #include "halloffame/scores.h"
 #include "input/keyboard.h"
+#include "platform/platform.h"
 #include "shell/menu_frame.h"
 #include "shell/shell.h"
 
@@ -74,6 +75,7 @@ void set_grade() {
       crt = -1;
     } else if (k == sc_enter || k == sc_space) {
       grade = static_cast<int8_t>(menu_cursor + 3);
+      plat_grade_chosen(grade);
       crt = 1;
     }
     redraw();

@@ -108,3 +108,8 @@ test('the single file plays opened from the disk, loading nothing else', async (
     assert.deepEqual(others, [], 'nothing but the file itself is loaded');
   });
 });
+
+test('the installed app turns with the device, so that phones get the upright layout', () => {
+  const manifest = JSON.parse(readFileSync(join(webRoot, 'manifest.webmanifest'), 'utf8'));
+  assert.ok(['any', undefined].includes(manifest.orientation), `orientation ${manifest.orientation}`);
+});

@@ -6,7 +6,18 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { nextFrames, pressCode, sharedBrowser, waitForState, withPage } from './lib.js';
+import {
+  SEED,
+  nextFrames,
+  picture,
+  pressCode,
+  setHidden,
+  sharedBrowser,
+  storeLowTable,
+  toNameEntry,
+  waitForState,
+  withPage,
+} from './lib.js';
 
 const shared = sharedBrowser();
 
@@ -16,10 +27,21 @@ const screens = [
   [360, 740],
   [390, 844],
   [412, 915],
+  [300, 740], // a phone turned, with the browser's bars: 740 x 300
   [768, 1024],
   [1024, 1366],
+  [800, 1280],
   [1920, 1080],
 ];
+
+// Every button shown whose label does not fit it.
+function cutLabels(page) {
+  return page.evaluate(() =>
+    [...document.querySelectorAll('button')]
+      .filter((b) => b.offsetParent && (b.scrollWidth > b.clientWidth + 1 || b.scrollHeight > b.clientHeight + 1))
+      .map((b) => `${b.id} "${b.textContent}" ${b.scrollWidth}x${b.scrollHeight} in ${b.clientWidth}x${b.clientHeight}`),
+  );
+}
 
 // Every element shown that lies partly outside the viewport.
 function outside(page) {
@@ -45,6 +67,7 @@ async function checkAll(page, touch) {
       await nextFrames(page);
       const at = `${width} x ${height}${touch ? ', touch' : ''}`;
       assert.deepEqual(await outside(page), [], `${at}: inside the viewport`);
+      assert.deepEqual(await cutLabels(page), [], `${at}: each label fits its button`);
       const menu = page.locator('#menu');
       if (await menu.isVisible()) {
         await menu.click();
@@ -76,11 +99,39 @@ test('desktop: nothing outside the viewport, the recording only with ?tools', as
   });
 });
 
-test('touch: nothing outside the viewport, keys below an upright picture', async () => {
-  await withPage(shared.browser, { hasTouch: true, isMobile: true, viewport: { width: 360, height: 740 } }, async (page) => {
-    await page.goto(`${shared.server.url}/`);
-    await checkAll(page, true);
-  });
+test('touch: nothing outside the viewport, keys below an upright picture, also in a name entry', async () => {
+  await withPage(
+    shared.browser,
+    { hasTouch: true, isMobile: true, viewport: { width: 360, height: 740 }, init: storeLowTable },
+    async (page) => {
+      await page.goto(`${shared.server.url}/?seed=${SEED}`);
+      await checkAll(page, true);
+      await page.setViewportSize({ width: 1280, height: 800 });
+      await toNameEntry(page);
+      await checkAll(page, true);
+    },
+  );
+});
+
+test('the Paused line stands on one line clear of the rule and the score', async () => {
+  for (const [width, height] of [[320, 568], [360, 740], [740, 300], [1280, 800]])
+    await withPage(shared.browser, { viewport: { width, height } }, async (page) => {
+      await page.goto(`${shared.server.url}/?seed=${SEED}`);
+      await waitForState(page, (s) => s.screen === 0 && s.frame > 3, 'the main menu');
+      await setHidden(page, true);
+      await setHidden(page, false);
+      const line = page.locator('#paused');
+      await line.waitFor();
+      const box = await line.boundingBox();
+      const pic = picture(await page.locator('canvas').boundingBox());
+      const lineHeight = await line.evaluate((el) => parseFloat(getComputedStyle(el).lineHeight) || el.clientHeight);
+      const at = `${width} x ${height}`;
+      assert.ok(box.height < lineHeight * 1.2 + 40, `${at}: one line (${box.height} px)`);
+      assert.ok(await line.evaluate((el) => el.scrollWidth <= el.clientWidth), `${at}: the whole text shown`);
+      // The rule stands in the top 14 of the picture's 200 rows, the score in the bottom 14.
+      assert.ok(box.y >= pic.y + (pic.height * 14) / 200, `${at}: below the rule`);
+      assert.ok(box.y + box.height <= pic.y + (pic.height * 186) / 200, `${at}: above the score`);
+    });
 });
 
 // The bar's buttons are laid out only after the first frame (the class

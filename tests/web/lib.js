@@ -81,14 +81,21 @@ function findChromium() {
   return '/usr/bin/chromium';
 }
 
-// The page's server (with mounts, as serve takes them) and a browser for the
-// tests of one file, started before them and closed after them:
-// shared.server and shared.browser.
-export function sharedBrowser(mounts = {}) {
+// The page's server and a browser for the tests of one file, started before
+// them and closed after them: shared.server and shared.browser. With engine
+// (engines.js: chromium, firefox or webkit) the browser is that engine's,
+// behind the small interface of engines.js; mounts are the server's extra
+// folders (see serve).
+export function sharedBrowser({ engine, mounts } = {}) {
   const shared = {};
   before(async () => {
     shared.server = await serve(mounts);
-    shared.browser = await launch();
+    if (engine) {
+      const { launchEngine } = await import('./engines.js');
+      shared.browser = await launchEngine(engine);
+    } else {
+      shared.browser = await launch();
+    }
   });
   after(async () => {
     await shared.browser?.close();

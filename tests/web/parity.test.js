@@ -12,7 +12,7 @@ const here = dirname(fileURLToPath(import.meta.url));
 const SEED = 3;
 const script = readFileSync(join(here, 'parity.txt'), 'utf8');
 
-const shared = sharedBrowser({ '/test-data/': here });
+const shared = sharedBrowser({ mounts: { '/test-data/': here } });
 let native;
 before(async () => {
   native = runNative(script, SEED);

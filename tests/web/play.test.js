@@ -16,10 +16,13 @@ import {
   differences,
   menuArea,
   picture,
+  repo,
   runNative,
   serve,
   sharedBrowser,
   startGame,
+  storeLowTable,
+  storedScores,
   topLine,
   touchButton,
   waitForFrame,
@@ -176,13 +179,65 @@ test('Download recording gives a script that replays natively to the same game',
   });
 });
 
-test('a score file loaded into the page is the Hall of Fame after a reload', async () => {
-  // Every table holds "Old" names; game 1's first place is "Loaded" with 4242.
+// Every table holds "Old" names; game 1's first place is "Loaded" with 4250.
+function loadedFile() {
   const file = Buffer.alloc(1740);
   for (let r = 0; r < 60; ++r) {
     file.write(r === 0 ? 'Loaded' : 'Old', r * 29, 'latin1');
-    file.writeInt32LE(r === 0 ? 4242 : 60 - r, r * 29 + 25);
+    file.writeInt32LE(r === 0 ? 4250 : (60 - r) * 50, r * 29 + 25);
   }
+  return file;
+}
+
+test('Load scores refuses what is no Hall of Fame, and asks before replacing', async () => {
+  const png = readFileSync(join(repo, 'web/icon-192.png'));
+  const badName = loadedFile();
+  badName.write('\x89PNG\0', 29 * 7, 'latin1');
+  const badScore = loadedFile();
+  badScore.writeInt32LE(564331034, 29 * 3 + 25);
+  const cases = [
+    ['a PNG', png, /icon\.png is not a Hall of Fame.*bytes/s],
+    ['a file one byte short', loadedFile().subarray(0, 1739), /has 1739 bytes/],
+    ['a name no game writes', badName, /record 8 holds no name/],
+    ['a score no game gives', badScore, /record 4 holds a score \(564331034\)/],
+  ];
+  await withPage(shared.browser, { init: storeLowTable }, async (page) => {
+    await page.goto(`${shared.server.url}/?seed=${SEED}`);
+    await waitForFrame(page, ref.menu, menuArea, 'the main menu');
+    const before = await storedScores(page);
+    const choose = async (name, buffer) => {
+      const [chooser] = await Promise.all([
+        page.waitForEvent('filechooser'),
+        page.getByRole('button', { name: 'Load scores', exact: true }).click(),
+      ]);
+      const dialog = page.waitForEvent('dialog');
+      await chooser.setFiles({ name, mimeType: 'application/octet-stream', buffer });
+      return dialog;
+    };
+    for (const [what, bytes, message] of cases) {
+      const dialog = await choose(what === 'a PNG' ? 'icon.png' : 'hiscores.dat', bytes);
+      assert.equal(dialog.type(), 'alert', `${what}: only said, not asked`);
+      assert.match(dialog.message(), message, what);
+      assert.match(dialog.message(), /stays as it is/, what);
+      await dialog.accept();
+      await page.waitForTimeout(300);
+      assert.ok((await storedScores(page)).equals(before), `${what}: nothing stored`);
+    }
+    // A good file: the question says what each side holds; Cancel keeps, OK replaces.
+    let dialog = await choose('hiscores.dat', loadedFile());
+    assert.equal(dialog.type(), 'confirm');
+    assert.match(dialog.message(), /this browser \(60 names entered in play\) with the one in hiscores\.dat \(60 names/);
+    await dialog.dismiss();
+    await page.waitForTimeout(300);
+    assert.ok((await storedScores(page)).equals(before), 'cancelled: nothing stored');
+    dialog = await choose('hiscores.dat', loadedFile());
+    await Promise.all([page.waitForEvent('load'), dialog.accept()]);
+    assert.ok((await storedScores(page)).equals(loadedFile()), 'the file is stored, byte for byte');
+  });
+});
+
+test('a score file loaded into the page is the Hall of Fame after a reload', async () => {
+  const file = loadedFile();
   const table = runNative(`${openTable}shot t.png\n`, SEED, { 'hiscores.dat': file });
   const want = shot(table, 't.png');
   await withPage(shared.browser, {}, async (page) => {
@@ -224,7 +279,7 @@ test('with storage disabled the game still plays', async () => {
 test('after one visit the page loads with the network gone', async () => {
   const own = await serve(); // stopped below, so that nothing can come from it
   try {
-    await withPage(shared.browser, {}, async (page, context) => {
+    await withPage(shared.browser, {}, async (page, context, log) => {
       await page.goto(`${own.url}/?seed=${SEED}`);
       await waitForFrame(page, ref.menu, menuArea, 'the main menu, online');
       await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
@@ -235,6 +290,10 @@ test('after one visit the page loads with the network gone', async () => {
       await press(page, 'Enter');
       await press(page, 'Enter');
       await waitForFrame(page, ref.board, topLine, 'a game, offline');
+      // The check for a new build failed, as it must offline: the copy is in use.
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+      await page.waitForTimeout(300);
+      assert.ok(!log.some((l) => /no offline copy/.test(l)), `the copy in use is no failure: ${log.join('; ')}`);
     });
   } finally {
     await own.close();

@@ -152,7 +152,7 @@ test('Eat pressed during the step that a quick tap began eats when the step ends
   });
 });
 
-test('arrows, Space, Backspace and Tab stay with the game', async () => {
+test('arrows, Space and Backspace stay with the game', async () => {
   await onPage({}, async (page) => {
     await waitForFrame(page, ref.menu, menuArea, 'the main menu');
     // Registered after the page's own listener, so it sees what that did.
@@ -161,8 +161,8 @@ test('arrows, Space, Backspace and Tab stay with the game', async () => {
       window.addEventListener('keydown', (e) => window.seenKeys.push([e.code, e.defaultPrevented]));
       return { focus: document.activeElement.id, scroll: [scrollX, scrollY] };
     });
-    assert.equal(before.focus, 'typing', 'the game has the focus');
-    const keys = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space', 'Backspace', 'Tab'];
+    assert.equal(before.focus, 'canvas', 'the game has the focus');
+    const keys = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space', 'Backspace'];
     for (const code of keys) await press(page, code);
     const seen = await page.evaluate(() => window.seenKeys);
     assert.deepEqual(
@@ -210,5 +210,32 @@ test('a name typed on an on-screen keyboard is stored exactly as typed', async (
       await page.waitForFunction(() => window.Gulp.typing === false);
       await cdp.send('Runtime.evaluate', { expression: 'document.dispatchEvent(new Event("freeze"))' });
       assert.equal(tableNames(await storedScores(page))[0], name, what);
+    });
+});
+
+test('in a name entry the pad says Type your name, Done and Delete, and has no Eat', async () => {
+  for (const viewport of [phone.viewport, { width: 390, height: 844 }])
+    await withPage(shared.browser, { ...phone, viewport, init: storeLowTable }, async (page, context) => {
+      const what = `${viewport.width} x ${viewport.height}`;
+      const cdp = await context.newCDPSession(page);
+      await page.goto(`${shared.server.url}/?seed=${SEED}`);
+      await toNameEntry(page);
+      const shown = async () =>
+        page.evaluate(() => [...document.querySelectorAll('#pad-act .key')].filter((b) => b.offsetParent).map((b) => b.textContent));
+      const names = await shown();
+      assert.deepEqual([...names].sort(), ['Delete', 'Done', 'Type your name'], what);
+      const type = await page.getByRole('button', { name: 'Type your name', exact: true }).boundingBox();
+      const done = await page.getByRole('button', { name: 'Done', exact: true }).boundingBox();
+      assert.ok(type.y + type.height <= done.y + 1, `${what}: Type your name stands above Done`);
+      await touchButton(page, cdp, 'Type your name', 50);
+      await cdp.send('Input.insertText', { text: 'Mia' });
+      await page.waitForTimeout(60);
+      await touchButton(page, cdp, 'Delete', 50);
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'typing', `${what}: the keyboard stays open`);
+      await touchButton(page, cdp, 'Done', 50);
+      await page.waitForFunction(() => window.Gulp.typing === false);
+      await page.evaluate(() => document.dispatchEvent(new Event('freeze')));
+      assert.equal(tableNames(await storedScores(page))[0], 'Mi', what);
+      assert.deepEqual(await shown(), ['Eat', 'Enter', 'Esc'], `${what}: the game's buttons are back`);
     });
 });

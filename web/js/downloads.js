@@ -2,7 +2,8 @@
 // session's recording for whoever looks after the game.
 import { askQuit, askStore } from './asks.js';
 import { focusGame } from './focus.js';
-import { loadStored, requestLock, saveStored, scoreFileSize, storeEnded, unstoredScores } from './storage.js';
+import { playerEntries, readTables } from './score_check.js';
+import { loadStored, requestLock, saveStored, storeEnded, unstoredScores } from './storage.js';
 import { Gulp, params } from './state.js';
 
 // Offers the data as a file of this name to save.
@@ -58,9 +59,23 @@ loadFile.addEventListener('change', () => {
   loadFile.value = '';
   focusGame();
   if (!f) return;
-  if (!confirm(`Replace the Hall of Fame in this browser with ${f.name}?`)) return;
   f.arrayBuffer().then((buf) => {
-    const bytes = new Uint8Array(buf).subarray(0, scoreFileSize);
+    const bytes = new Uint8Array(buf);
+    const loaded = readTables(bytes);
+    if (loaded.error) {
+      alert(
+        `${f.name} is not a Hall of Fame of Gulpniks Tribute: ${loaded.error}.\n\n` +
+          'The Hall of Fame in this browser stays as it is.',
+      );
+      return;
+    }
+    const stored = loadStored();
+    const nowText = `${names(stored ? playerEntries(stored) : 0)} entered in play`;
+    const question =
+      `Replace the Hall of Fame in this browser (${nowText}) with the one in ${f.name} ` +
+      `(${names(playerEntries(bytes))} entered in play)?\n\n` +
+      'Cancel keeps the Hall of Fame in this browser as it is.';
+    if (!confirm(question)) return;
     // The running game saves first; the file's bytes then replace its save.
     askQuit();
     const lock = requestLock();
@@ -75,3 +90,7 @@ loadFile.addEventListener('change', () => {
     });
   });
 });
+
+function names(n) {
+  return n === 1 ? '1 name' : `${n} names`;
+}

@@ -1,13 +1,24 @@
-// Focus: the game has it unless one of the page's controls does.
-import { canvas, typingField } from './state.js';
+// Focus: the game has it unless one of the page's controls does. The
+// picture holds it; during a name entry the typing field does, which takes
+// the text of any keyboard and is announced only then.
+import { Gulp, canvas, typingField } from './state.js';
 
 export function focusGame() {
-  typingField.focus({ preventScroll: true });
+  if (Gulp.typing) typingField.focus({ preventScroll: true });
+  else canvas.focus({ preventScroll: true });
 }
 
 export function gameFocused() {
   const a = document.activeElement;
   return !a || a === typingField || a === document.body || a === canvas || a === document.documentElement;
+}
+
+// True while one of the page's own controls (the bar, the store's line, a
+// touch button reached with Tab) has the focus: Esc there gives the keys
+// back to the game.
+export function controlFocused() {
+  const a = document.activeElement;
+  return !!(a && a.closest && a.closest('#bar, #store-failed, .pad'));
 }
 
 document.addEventListener('pointerdown', (e) => {
@@ -16,6 +27,5 @@ document.addEventListener('pointerdown', (e) => {
 // The page's own controls give the keys back once used: a dialog, a
 // download or a file chooser may have taken the focus meanwhile.
 window.addEventListener('focus', () => {
-  const a = document.activeElement;
-  if (a && a.closest && a.closest('#bar, #store-failed')) focusGame();
+  if (controlFocused()) focusGame();
 });

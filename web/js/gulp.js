@@ -1,12 +1,14 @@
 // The calls the program makes into the page (src/os/browser/page.cpp),
 // as methods of the object Gulp.
 import { askState, stateLine, takeStateAsked, takeStoreAsked } from './asks.js';
-import { focusGame } from './focus.js';
+import { focusGame, gameFocused } from './focus.js';
 import { say, stderrLines } from './messages.js';
 import { startName } from './name.js';
 import { nextEvent, wait, yieldNow } from './queue.js';
 import { Gulp, H, W, ctx, firstFramePainted, params, program, typingField } from './state.js';
-import { loadScores, lockScores, saveScores, toBase64, unlockScores } from './storage.js';
+import { keepGrade, loadScores, lockScores, saveScores, toBase64, unlockScores } from './storage.js';
+import { screenText } from './say.js';
+import { namePad } from './touch.js';
 
 // With ?stats the times of the presents, for pacing figures.
 const pacing = params.has('stats') ? [] : null;
@@ -40,10 +42,15 @@ Object.assign(Gulp, {
   // Test hook: the game's state as the headless host's `state` prints it.
   stateNow: askState,
   setTyping(on) {
+    const hadGame = gameFocused();
     Gulp.typing = on;
     if (on) startName();
+    typingField.setAttribute('aria-hidden', String(!on));
+    // The field takes the name; focused before it asks for a keyboard, so
+    // that none opens until the player asks for it.
+    if (on && hadGame) focusGame();
     typingField.inputMode = on ? 'text' : 'none';
-    document.getElementById('key-type').hidden = !on;
+    namePad(on);
     if (!on && document.activeElement === typingField) {
       typingField.blur(); // closes an on-screen keyboard
       focusGame();
@@ -58,6 +65,8 @@ Object.assign(Gulp, {
   },
   loadScores,
   saveScores,
+  keepGrade,
+  screenText,
   lockScores,
   unlockScores,
   done(status) {

@@ -1,6 +1,6 @@
 // The keyboard's keys to the game, as make codes and characters; Alt+Enter
-// toggles fullscreen.
-import { gameFocused } from './focus.js';
+// toggles fullscreen; Tab is the browser's, to reach the page's controls.
+import { controlFocused, focusGame, gameFocused } from './focus.js';
 import { toggleFullscreen } from './fullscreen.js';
 import { browserCodes, charOf, makeCodes } from './keys.js';
 import { onStandStill, pauseTakesKey } from './pause.js';
@@ -18,6 +18,15 @@ onStandStill(() => {
 function onKey(e, pressed) {
   if (testMode || !program.running) return;
   if (pauseTakesKey(e, pressed)) return;
+  // Tab and Shift+Tab move between the picture and the page's controls.
+  if (e.code === 'Tab') return;
+  // Esc on one of the page's controls gives the keys back to the game.
+  if (pressed && e.code === 'Escape' && controlFocused()) {
+    e.preventDefault();
+    heldShortcuts[e.code] = true;
+    focusGame();
+    return;
+  }
   if (!gameFocused()) return;
   // Text that an input method composes comes through the field's input.
   if (e.isComposing || e.keyCode === 229 || e.key === 'Unidentified' || e.key === 'Process') return;

@@ -59,6 +59,14 @@ document.getElementById('typing-form').addEventListener('submit', (e) => {
   if (Gulp.typing && program.running && !testMode) pressKey('Enter');
 });
 
+// The pad's Delete: the field's last letter taken back, as its keyboard's
+// Backspace would.
+export function deleteLetter() {
+  if (!Gulp.typing) return;
+  typingField.value = typingField.value.slice(0, -1);
+  typingField.dispatchEvent(new Event('input'));
+}
+
 export function openKeyboard() {
   typingField.blur();
   typingField.focus({ preventScroll: true });

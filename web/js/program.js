@@ -3,9 +3,13 @@
 // plays, fetched before it starts.
 import { say, stderrLines } from './messages.js';
 import { Gulp, canvas, params, program, testMode } from './state.js';
+import { rememberedGrade } from './storage.js';
 
 const args = [];
 if (params.has('seed')) args.push('--seed', params.get('seed'));
+// The address's grade (a class's link), else the one last chosen here.
+const grade = params.has('grade') ? params.get('grade') : testMode ? null : rememberedGrade();
+if (grade !== null) args.push('--grade', grade);
 if (testMode) args.push('--script', params.get('script'));
 
 function fetchScript() {

@@ -24,6 +24,7 @@ export const Gulp = (window.Gulp = {
   scriptBytes: null,
   firstFrameAt: 0,
   recording: '', // the session so far, as a script the headless game replays
+  clockStep: 0, // the step of performance.now in ms, once measured (clock.js)
 });
 
 // True from the program's start to its end.

@@ -155,3 +155,21 @@ export function loadScores() {
 export function storeEnded() {
   return gameLock ? gameLock.ended : Promise.resolve();
 }
+
+// The grade last chosen in the options in this browser ("3" to "8"), or null.
+const gradeKey = 'gulpniks.grade';
+export function rememberedGrade() {
+  try {
+    const g = window.localStorage.getItem(gradeKey);
+    return g !== null && /^[3-8]$/.test(g) ? g : null;
+  } catch (err) {
+    return null; // no storage: every start is at grade 3
+  }
+}
+export function keepGrade(grade) {
+  try {
+    window.localStorage.setItem(gradeKey, String(grade));
+  } catch (err) {
+    warnStorage('the grade cannot be kept in the browser storage', err);
+  }
+}

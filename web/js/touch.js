@@ -2,7 +2,7 @@
 // tap's release for the game and repeats a held button as a held key
 // (src/hosts/input_rules/page_input.h); this only says which is pressed.
 import { fit } from './layout.js';
-import { openKeyboard } from './name.js';
+import { deleteLetter, openKeyboard } from './name.js';
 import { onStandStill } from './pause.js';
 import { pushTouch } from './queue.js';
 import { gameEl, params, program, testMode } from './state.js';
@@ -34,11 +34,30 @@ if (
   showTouch();
 window.addEventListener('touchstart', showTouch, { passive: true });
 
+// During a name entry the buttons say what they do there: "Type your
+// name" first, Enter is "Done", Delete takes the last letter back; Eat and
+// Esc (which would end the entry as Done does) are away.
+const enterButton = document.getElementById('key-enter');
+const enterLabel = enterButton.textContent;
+export function namePad(on) {
+  document.getElementById('key-type').hidden = !on;
+  document.getElementById('key-delete').hidden = !on;
+  document.getElementById('key-eat').hidden = on;
+  document.getElementById('key-esc').hidden = on;
+  enterButton.textContent = on ? 'Done' : enterLabel;
+  document.getElementById('pad-act').classList.toggle('naming', on);
+}
+
 function setUpButton(b) {
   const name = b.dataset.key;
   if (name === 'type') {
     // Opens the on-screen keyboard for the name (a tap may do that).
     b.addEventListener('click', openKeyboard);
+    return;
+  }
+  if (name === 'delete') {
+    b.addEventListener('pointerdown', (e) => e.preventDefault()); // the keyboard stays open
+    b.addEventListener('click', deleteLetter);
     return;
   }
   const button = touchButtons.indexOf(name);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "hosts/input_rules/page_input.h"
@@ -32,6 +33,15 @@ bool game_takes_codes() { return plat_get_key_sink() != nullptr; }
 // The next frame's slot on the page's clock (milliseconds). The first frame
 // (also the first after standing still) goes out at once, as slot 0: there
 // is no frame before it to keep its time for.
+// The step the page's clock moves in, when that is coarser than a
+// millisecond (a browser that hides precise time); else 0.
+frame_schedule::time clock_step() {
+  using std::chrono::duration;
+  double step_ms = page_clock_step();
+  if (step_ms < 1) return frame_schedule::time(0);
+  return std::chrono::duration_cast<frame_schedule::time>(duration<double, std::milli>(step_ms));
+}
+
 double next_slot(frame_schedule& schedule, double now_ms) {
   using std::chrono::duration;
   using std::chrono::duration_cast;
@@ -56,6 +66,7 @@ class browser_host : public host {
     // has not seen yet.
     input_.release_held();
     input_.looked();
+    schedule_.catch_up_within(clock_step());
     pump_until(next_slot(schedule_, page_now()), [] { return false; });
     // A frame like the one before needs no painting.
     if (!painted_ || !std::equal(frame.begin(), frame.end(), last_.begin())) {
@@ -64,6 +75,9 @@ class browser_host : public host {
       page_paint(rgba_.data(), static_cast<int>(rgba_.size()));
       painted_ = true;
     }
+    bool text_changed = false;
+    std::string text = plat_screen_text(&text_changed);
+    if (text_changed) page_screen_text(text.c_str());
     page_presented();
   }
 

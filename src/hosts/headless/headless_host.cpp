@@ -143,5 +143,6 @@ std::unique_ptr<host> make_headless_host(const std::string& text, const std::str
                  "line): replayed up to there\n",
                  name.c_str(), r.timeline.cut_after);
   if (seed != nullptr) *seed = r.timeline.seed;
+  plat_set_script_grade(r.timeline.grade);
   return std::make_unique<headless_host>(std::move(r.timeline), outputs);
 }

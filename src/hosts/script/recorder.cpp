@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hosts/script/script.h"
+#include "platform/setup.h"
 
 namespace {
 
@@ -71,7 +72,11 @@ class recording_host : public host {
       : inner_(std::move(inner)), out_(std::move(out)), now_(std::move(clock)), marked_(marked) {
     if (!now_) now_ = steady_ticks;
     text_ = marked_ ? "recording\n" : "";
-    text_ += "seed " + std::to_string(seed) + "\nautorepeat off\n";
+    text_ += "seed " + std::to_string(seed) + "\n";
+    // A session that starts at another grade than the first replays at it.
+    if (plat_start_grade() != grade_lowest)
+      text_ += "grade " + std::to_string(plat_start_grade()) + "\n";
+    text_ += "autorepeat off\n";
     send();
     key_observer o;
     o.event = observe;

@@ -9,6 +9,7 @@
 #include "platform/host.h"
 #include "platform/pc/keys.h"
 #include "platform/pc/scancodes.h"
+#include "platform/setup.h"
 
 namespace {
 
@@ -190,6 +191,14 @@ struct reader {
       tl.seed = static_cast<uint32_t>(n);
       return true;
     }
+    if (cmd == "grade") {
+      int64_t n = 0;
+      if (args.size() != 1 || !parse_count(args[0], &n) || n < grade_lowest || n > grade_highest)
+        return fail("grade needs one number from 3 to 8");
+      if (tl.grade) return fail("a second grade");
+      tl.grade = static_cast<int8_t>(n);
+      return true;
+    }
     if (args.size() != 1 || lower(args[0]) != "off") return fail("autorepeat takes off");
     tl.autorepeat = false;
     return true;
@@ -287,7 +296,7 @@ struct reader {
       tl.steps.back().count = n;
       return true;
     }
-    if (cmd == "seed" || cmd == "autorepeat") return setting(cmd, args);
+    if (cmd == "seed" || cmd == "grade" || cmd == "autorepeat") return setting(cmd, args);
     if (cmd == "recording" || cmd == "end") return marks(cmd, args);
     if (cmd == "shot") {
       size_t a = rest.find_first_not_of(" \t");

@@ -14,7 +14,8 @@
 //   shot FILE           the frame last presented as a PNG
 //   state               the game's state as one JSON line on standard output
 //   seed N              settings of the whole script, wherever they stand:
-//   autorepeat off      the seed (unless --seed gives one), no repeats of held keys
+//   grade N             the seed (unless --seed gives one), the start grade
+//   autorepeat off      (3..8, unless --grade gives one), no repeats of held keys
 //   recording           first line only: the script is a recording, which is
 //                       whole only up to its `end` line (what follows that,
 //                       such as an added shot or state, runs as usual)
@@ -90,6 +91,7 @@ struct script_timeline {
   std::vector<script_step> steps;  // in order of time
   int64_t end = 0;                 // once the trailing waits have passed
   std::optional<uint32_t> seed;    // `seed N`
+  std::optional<int8_t> grade;     // `grade N`
   bool autorepeat = true;          // false after `autorepeat off`
   int cut_after = 0;               // a recording without its end: the whole lines read
 };

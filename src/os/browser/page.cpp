@@ -6,6 +6,7 @@
 
 // clang-format off
 EM_JS(double, page_now, (), { return performance.now(); });
+EM_JS(double, page_clock_step, (), { return Gulp.clockStep; });
 
 EM_JS(void, page_wait, (double until_ms), {
   Asyncify.handleSleep(function(wake) { Gulp.wait(until_ms, wake); });
@@ -68,6 +69,10 @@ EM_JS(void, page_shot, (const char* file, const uint8_t* png, size_t size), {
 });
 
 EM_JS(void, page_record, (const char* text), { Gulp.record(UTF8ToString(text)); });
+
+EM_JS(void, page_keep_grade, (int grade), { Gulp.keepGrade(grade); });
+
+EM_JS(void, page_screen_text, (const char* text), { Gulp.screenText(UTF8ToString(text)); });
 
 EM_JS(void, page_done, (int status), { Gulp.done(status); });
 // clang-format on

@@ -25,6 +25,8 @@ extern "C" {
 
 // Milliseconds on the page's clock (performance.now).
 double page_now();
+// The step that clock moves in, as the page has measured it (0 until then).
+double page_clock_step();
 // Returns to the browser until the page's clock reaches until_ms, an input
 // event arrives or closing is asked for, whichever comes first.
 void page_wait(double until_ms);
@@ -73,6 +75,12 @@ void page_shot(const char* file, const uint8_t* png, size_t size);
 
 // Appends text to the recording of the session (the Download recording button's).
 void page_record(const char* text);
+
+// The frame in words has changed to text (the picture's text alternative).
+void page_screen_text(const char* text);
+
+// Keeps the grade chosen in the options for this browser's next start.
+void page_keep_grade(int grade);
 
 // The program has ended with this status.
 void page_done(int status);

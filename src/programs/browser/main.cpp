@@ -1,5 +1,6 @@
-// The page's entry: the page passes the query's seed and script name as
-// arguments (--seed N, --script NAME) and has fetched the script already.
+// The page's entry: the page passes the query's seed, start grade and
+// script name as arguments (--seed N, --grade N, --script NAME) and has
+// fetched the script already.
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -20,6 +21,7 @@ int run(int argc, char** argv) {
   command_line line;
   if (std::optional<int> status = parse_page_command_line(argc, argv, &line)) return *status;
   if (line.opts.seed) plat_set_seed(*line.opts.seed);
+  if (line.grade) plat_set_grade(*line.grade);
   const std::string& script_name = line.opts.script;
   std::unique_ptr<host> h;
   // A script's test run keeps its scores apart from the player's.
@@ -29,6 +31,7 @@ int run(int argc, char** argv) {
     // The session is recorded for the page's Download recording button, with
     // the clock's seed fixed now so that the recording can name it.
     plat_set_seed(plat_seed());
+    plat_set_grade_keeper([](int8_t grade) { page_keep_grade(grade); });
     h = make_recording_host(make_browser_host(), plat_seed(), [](const std::string& text) {
       page_record(text.c_str());
       return true;

@@ -9,17 +9,21 @@
 #include <optional>
 #include <string>
 
+#include "halloffame/score_text.h"
+#include "halloffame/scores.h"
 #include "hosts/desktop/sdl_host.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/script/recorder.h"
 #include "hosts/script/replay_host.h"
 #include "os/data_folder.h"
 #include "os/signals.h"
+#include "os/whole_write.h"
 #include "platform/setup.h"
 #include "programs/command_line.h"
 #include "programs/run_program.h"
 #include "recording_file.h"
 #include "same_file.h"
+#include "settings_file.h"
 #ifdef _WIN32
 #include "os/windows/console.h"
 #include "os/windows/messages.h"
@@ -28,6 +32,34 @@
 #else
 #include "stores/posix/score_file.h"
 #endif
+
+// The settings file of a game in the window (settings_file.h).
+static std::string settings_file;
+
+// Prints the score file's tables as the game would show them: 0, or 1 when
+// the file is there but cannot be read (said on standard error) or the
+// output cannot be written.
+static int print_score_file(const std::string& path, bool csv) {
+  plat_set_score_path(path);
+  plat_set_scores_read_only(true);  // read, never written
+#ifdef _WIN32
+  plat_use_score_store(&win_score_store());
+#else
+  plat_use_score_store(&file_score_store());
+#endif
+  uint8_t probe[score_file_size];
+  size_t size = 0;
+  bool unusable = plat_load_scores(probe, sizeof probe, &size) == score_status::unusable;
+  if (!unusable) load_scores();
+  plat_use_score_store(nullptr);
+  if (unusable) return 1;
+  std::string text = csv ? scores_as_csv() : scores_as_text();
+  if (!write_whole(1, text)) {
+    std::fprintf(stderr, "gulpniks: cannot write the Hall of Fame: %s\n", std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
 
 // A replay writes no file: a script's shot could name any file, the score
 // file too. Said once; the run does not fail for it.
@@ -141,11 +173,20 @@ static int run(int argc, char** argv) {
   if (opts.headless) win_no_message_box();
 #endif
   if (!choose_folder(&line)) return 1;
+  if (!line.print_scores.empty()) return print_score_file(opts.scores, line.print_scores == "csv");
   // A recording is written from its first line on: over the score file, it
   // would cut the Hall of Fame at once.
   if (!opts.record.empty() && same_file(opts.record, opts.scores))
     return bad_usage("--record names the score file: the recording goes to a file of its own");
   if (opts.seed) plat_set_seed(*opts.seed);
+  if (line.grade) plat_set_grade(*line.grade);
+  // A game in the window starts at the grade last chosen on this computer
+  // and keeps the one chosen next; a script or a replay plays as it says.
+  if (!opts.headless && opts.replay.empty()) {
+    settings_file = settings_path_beside(opts.scores);
+    plat_set_remembered_grade(read_settings_grade(settings_file));
+    plat_set_grade_keeper([](int8_t chosen) { write_settings_grade(settings_file, chosen); });
+  }
   plat_set_score_path(opts.scores);
   int64_t script_clock = 0;
   recording_file recording;

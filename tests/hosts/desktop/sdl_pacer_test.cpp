@@ -139,4 +139,41 @@ TEST(FrameSchedule, AStopStartsANewGridAtTheNextFrame) {
   EXPECT_TRUE(s.missed());
 }
 
+// A clock read in steps of 1/60 s jumps over a slot now and then; with the
+// step given, each such slot is still the next frame's, so that every slot
+// gets its frame: 70 a second. Without, one in seven is skipped.
+TEST(FrameSchedule, ACoarseClockCatchesUpTheSlotsItJumpsOver) {
+  const nanoseconds step(1'000'000'000 / 60);
+  for (bool catch_up : {false, true}) {
+    frame_schedule s;
+    if (catch_up) s.catch_up_within(step);
+    nanoseconds now(0);
+    int frames = 0;
+    int64_t missed = 0;
+    while (now < std::chrono::seconds(10)) {
+      nanoseconds slot = s.next_slot(now);
+      missed += s.missed() ? 1 : 0;
+      s.taken();
+      ++frames;
+      // The host waits until the clock, in its steps, reaches the slot.
+      while (now < slot) now += step;
+    }
+    if (catch_up) {
+      EXPECT_NEAR(frames, 700, 2);
+      EXPECT_EQ(missed, 0);
+    } else {
+      EXPECT_LT(frames, 650) << "the fault this mends";
+    }
+  }
+  // A real stall still takes the first slot ahead: no burst.
+  frame_schedule s;
+  s.catch_up_within(step);
+  s.next_slot(nanoseconds(0));
+  s.taken();
+  s.next_slot(nanoseconds(0));
+  s.taken();
+  EXPECT_EQ(s.next_slot(milliseconds(500)), nanoseconds(36'000'000'000 / 70));
+  EXPECT_TRUE(s.missed());
+}
+
 }  // namespace
