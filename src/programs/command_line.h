@@ -11,8 +11,8 @@
 
 struct command_line {
   plat_options opts;
-  bool data_folder = false;   // --data-folder
-  bool scores_given = false;  // --scores named the score file
+  bool data_folder = false;     // --data-folder
+  bool scores_given = false;    // --scores named the score file
   std::optional<int8_t> grade;  // --grade: the start grade
   std::string print_scores;     // --print-scores: "", "text" or "csv"
 };
