@@ -77,7 +77,8 @@ ctest --test-dir "$win" --output-on-failure --no-tests=error -j "$jobs"
 
 section "end-to-end tests against the Windows program"
 cmake -S . -B build/windows-e2e -DGULP_TESTS=ON -DGULP_E2E_BIN="$PWD/$win/gulpniks-wine" >/dev/null
-e2e=(e2e_game_test e2e_long_game_test e2e_menus_test e2e_scores_test e2e_shell_test)
+e2e=(e2e_game_test e2e_grade_test e2e_long_game_test e2e_menus_test e2e_print_scores_test
+  e2e_scores_test e2e_shell_test)
 cmake --build build/windows-e2e -j "$jobs" --target "${e2e[@]}" gulpniks >/dev/null
 # Left out, as Windows differs: signals and killing (SIGTERM ends Wine's
 # process unsaved; the console's close is Windows' way), flock-held locks,
