@@ -30,17 +30,14 @@ class Scores : public ::testing::Test {
  protected:
   temp_dir dir;
   std::string path = dir.file("hiscores.dat");
+  file_score_store store{system_score_fs(), {path}};
   void SetUp() override {
-    plat_use_score_store(&file_score_store());
-    plat_set_score_path(path);
+    plat_use_score_store(&store);
     load_scores();  // a fresh run: no file yet, no changes
     std::memset(hs_names, 0, sizeof hs_names);
     std::memset(hs_scores, 0, sizeof hs_scores);
   }
-  void TearDown() override {
-    plat_set_score_path("hiscores.dat");
-    plat_use_score_store(nullptr);
-  }
+  void TearDown() override { plat_use_score_store(nullptr); }
 };
 
 TEST_F(Scores, MissingFileGivesDefaultsAndWritesNothing) {

@@ -132,14 +132,9 @@ class ScoreFile : public ::testing::Test {
  protected:
   temp_dir dir;
   std::string path = dir.file("hiscores.dat");
-  void SetUp() override {
-    plat_use_score_store(&file_score_store());
-    plat_set_score_path(path);
-  }
-  void TearDown() override {
-    plat_set_score_path("hiscores.dat");
-    plat_use_score_store(nullptr);
-  }
+  file_score_store store{system_score_fs(), {path}};
+  void SetUp() override { plat_use_score_store(&store); }
+  void TearDown() override { plat_use_score_store(nullptr); }
 };
 
 // A file that cannot be read, or is no regular file, gives the default
@@ -214,12 +209,13 @@ TEST_F(ScoreFile, SymbolicLinkStaysAndItsTargetGetsTheScores) {
 TEST_F(ScoreFile, ReadOnlyStoreChangesNothing) {
   dir.write("hiscores.dat", old_file());
   chmod(path.c_str(), 0444);
-  plat_set_scores_read_only(true);
+  file_score_store replay(system_score_fs(), {path, true});
+  plat_use_score_store(&replay);
   make_scores_writable();
   load_scores();
   erase_scores();
   bool ok = save_scores();
-  plat_set_scores_read_only(false);
+  plat_use_score_store(&store);
   EXPECT_TRUE(ok);
   EXPECT_EQ(dir.read("hiscores.dat"), old_file());
   struct stat st;
@@ -291,8 +287,12 @@ TEST_F(ScoreFile, StartSaysWhenTheSaveCannotWork) {
     }
     std::string r = in_child(dir, [&]() -> std::string {
       if (chmod(dir.path.c_str(), c.folder_mode) != 0) return "chmod";
-      plat_set_score_path(dir.file(c.path));
-      std::string err = stderr_of(file_say_if_unsaveable);
+      std::string err = stderr_of([&] {
+        file_score_store start(system_score_fs(), {dir.file(c.path)});
+        std::vector<uint8_t> data(score_file_size);
+        size_t n = 0;
+        start.load(data.data(), data.size(), &n);
+      });
       chmod(dir.path.c_str(), 0755);
       if (*c.said == '\0') return err;
       if (lines(err) != 1 || err.find(c.said) == std::string::npos) return "said: " + err;

@@ -13,11 +13,12 @@ namespace {
 
 constexpr mode_t owner_rw = S_IRUSR | S_IWUSR;
 
-// A new score file: as the umask allows, and always the owner's to read and write.
-mode_t new_file_mode() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return (0666 & ~mask) | owner_rw;
+// A new score file: as the umask allowed its temporary file, and always the
+// owner's to read and write.
+void give_new_file_mode(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) == 0 && (st.st_mode & owner_rw) != owner_rw)
+    fchmod(fd, (st.st_mode & 07777) | owner_rw);
 }
 
 // Gives the temporary file the old file's group and mode (after the group:
@@ -33,16 +34,10 @@ int take_group_and_mode(int fd, const struct stat& old) {
 
 }  // namespace
 
-int write_in_place(int fd, const uint8_t* out, size_t n, const uint8_t* old, size_t old_size) {
+int write_over(int fd, const uint8_t* out, size_t n) {
   int err = write_start(fd, out, n);
   if (err == 0 && ftruncate(fd, static_cast<off_t>(n)) != 0) err = errno;
   if (err == 0 && score_io.fsync(fd) != 0) err = errno;
-  if (err != 0) {
-    // The old bytes back as far as they go; the first error is the one told.
-    write_start(fd, old, old_size);
-    [[maybe_unused]] int truncated = ftruncate(fd, static_cast<off_t>(old_size));
-    score_io.fsync(fd);
-  }
   return err;
 }
 
@@ -51,7 +46,7 @@ int write_new(const std::string& target, const struct stat* old, const uint8_t* 
   unique_fd fd = make_temp(dir, &tmp);
   if (!fd.valid()) return old != nullptr ? use_in_place : errno;
   int err = old != nullptr ? take_group_and_mode(fd.get(), *old) : 0;
-  if (old == nullptr) fchmod(fd.get(), new_file_mode());
+  if (old == nullptr) give_new_file_mode(fd.get());
   if (err == 0) err = write_start(fd.get(), out, n);
   if (err == 0 && score_io.fsync(fd.get()) != 0) err = errno;
   int close_err = fd.close();

@@ -13,10 +13,9 @@
 constexpr int try_again = -2;
 constexpr int use_in_place = -3;
 
-// Writes out over the bytes of fd (the locked file, open for writing) and
-// cuts it to n. If that fails, puts the old bytes back as far as it can.
-// 0 or an errno.
-int write_in_place(int fd, const uint8_t* out, size_t n, const uint8_t* old, size_t old_size);
+// Writes out over the bytes of fd (open for writing), cuts it to n and
+// syncs it. 0 or an errno.
+int write_over(int fd, const uint8_t* out, size_t n);
 
 // Writes out to a temporary file beside target, synced, and puts it in
 // target's place: renamed over the old file, whose group and mode it takes

@@ -15,17 +15,17 @@
 #include "platform/hosts.h"
 #include "platform/recorder.h"
 #include "platform/replay_host.h"
+#include "platform/save_layer.h"
+#include "platform/score_save.h"
 #include "platform/whole_write.h"
 #include "platform/wiring.h"
 #include "recording_file.h"
 #include "same_file.h"
 #include "shell/shell.h"
+#include "system_settings.h"
 #ifdef _WIN32
-#include "platform/win_store/win_store.h"
 #include "platform/windows/console.h"
 #include "platform/windows/scores_place.h"
-#else
-#include "platform/file_store/score_file.h"
 #endif
 
 static const char usage_text[] =
@@ -267,12 +267,23 @@ int main(int argc, char** argv) {
   // of ending the program.
   plat_install_signal_handlers();
 
+  // The class's Hall of Fame that the machine's administrator set up.
+  if (!scores_given) {
+    std::string configured = system_scores_setting();
+    if (!configured.empty()) {
+      opts.scores = configured;
+      scores_given = true;
+    }
+  }
+  // A replay shows someone's session: their Hall of Fame is not this
+  // player's, and the score file is left exactly as it is.
+  bool scores_read_only = !opts.replay.empty();
 #ifdef _WIN32
   if (!opts.headless) win_hide_own_console();
   // A game in the window started from the desktop keeps its scores beside
   // the program, or in the data folder where that folder takes no file.
   if (!opts.headless && !scores_given && !data_folder) {
-    std::string beside = scores_beside_program();
+    std::string beside = scores_beside_program(!scores_read_only);
     if (beside.empty())
       data_folder = true;
     else
@@ -288,12 +299,17 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // A run refused before it starts leaves no data folder it made.
+  auto refused = [data_folder](int status) {
+    if (data_folder) leave_new_data_folder();
+    return status;
+  };
   // A recording is written from its first line on: over the score file, it
   // would cut the Hall of Fame at once.
   if (!opts.record.empty() && same_file(opts.record, opts.scores))
-    return bad_usage("--record names the score file: the recording goes to a file of its own");
+    return refused(
+        bad_usage("--record names the score file: the recording goes to a file of its own"));
   if (opts.seed) plat_set_seed(*opts.seed);
-  plat_set_score_path(opts.scores);
   std::unique_ptr<host> h;
   std::optional<uint32_t> script_seed;
   int64_t script_clock = 0;
@@ -309,13 +325,10 @@ int main(int argc, char** argv) {
     outputs.shot = skip_shot;
     std::unique_ptr<host> script = make_headless_host(script_opts, outputs, &script_seed);
     if (script) h = make_replay_host(std::move(script), make_sdl_host(opts), &script_clock);
-    // A replay shows someone's session: their Hall of Fame is not this
-    // player's, and the score file is left exactly as it is.
-    plat_set_scores_read_only(true);
   } else {
     h = make_sdl_host(opts);
   }
-  if (!h) return 2;
+  if (!h) return refused(2);
   plat_set_script_seed(script_seed);
   if (!opts.record.empty()) {
     if (!recording.open(opts.record)) {
@@ -336,11 +349,8 @@ int main(int argc, char** argv) {
     if (record_failed) return 1;  // not even its first line: the session does not start
   }
   plat_use_host(h.get());
-#ifdef _WIN32
-  plat_use_score_store(&win_score_store());
-#else
-  plat_use_score_store(&file_score_store());
-#endif
+  file_score_store scores(system_score_fs(), {opts.scores, scores_read_only});
+  plat_use_score_store(&scores);
   int status = gulp_main();
   int host_status = h->finish();
   if (!opts.record.empty() && plat_display_opened() && !recording.live() &&

@@ -21,10 +21,13 @@ std::wstring program_folder() {
 
 }  // namespace
 
-std::string scores_beside_program() {
+std::string scores_beside_program(bool probe) {
   std::wstring folder = program_folder();
   if (folder.empty()) return "";
   std::wstring file = folder + L"\\" + score_name;
+  // A run that only reads makes no file to find out.
+  if (!probe)
+    return GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES ? to_utf8(file) : "";
   // A score file there that can be written is used, whatever the folder.
   win_opened f = open_score_file(file, true);
   if (f.writable) return to_utf8(file);
