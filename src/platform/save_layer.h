@@ -1,7 +1,7 @@
 // The file-system layer under the score file's save procedure
 // (score_save.h): the few things the procedure asks of a system, with their
 // outcomes in the procedure's own terms. One layer per system: POSIX
-// (file_store/posix_fs) and Windows (win_store/win_fs_layer).
+// (file_store/score_file.cpp) and Windows (win_store/win_store.cpp).
 #pragma once
 
 #include <cstddef>

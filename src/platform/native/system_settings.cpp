@@ -1,6 +1,7 @@
 #include "system_settings.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -116,7 +117,7 @@ std::string scores_of(const std::string& file, const std::string& text) {
 std::string system_scores_setting() {
   for (const std::string& file : settings_files()) {
 #ifdef _WIN32
-    std::ifstream in(to_wide(file), std::ios::binary);
+    std::ifstream in(std::filesystem::path(to_wide(file)), std::ios::binary);
 #else
     std::ifstream in(file, std::ios::binary);
 #endif

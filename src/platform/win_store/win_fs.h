@@ -16,16 +16,14 @@ struct win_opened {
 };
 
 // Opens the score file to read it and, when it can, to write it too, always
-// sharing it with other readers, writers and the replace of another game.
+// sharing it with other readers and writers.
 // Refuses what is not a plain file (a folder, a device).
 win_opened open_score_file(const std::wstring& path, bool want_write);
 
-// Not a Windows error: the lock was still held by another game after the wait.
-constexpr unsigned long lock_timed_out = 0xffffffffUL;
-// Takes the exclusive lock, waiting a while for it.
-unsigned long lock_scores(HANDLE h);
-// True when the name no longer leads to the open file (replaced since).
-bool replaced(HANDLE h, const std::wstring& path);
+// Takes the exclusive lock on the save's byte (score_save::lock_byte) once,
+// without waiting: 0, ERROR_LOCK_VIOLATION while another game holds it, or
+// another error.
+unsigned long try_lock_scores(HANDLE h);
 
 unsigned long read_start(HANDLE h, uint8_t* data, size_t cap, size_t* size);
 // Writes all n bytes at offset 0 and ends the file there.
