@@ -1,12 +1,11 @@
 #include "platform/win_store/win_fs.h"
 
-#include "platform/save_layer.h"
-
 #include <cstdio>
 #include <random>
 
-namespace {
+#include "platform/save_layer.h"
 
+namespace {
 
 constexpr wchar_t temp_prefix[] = L".hiscores.";
 constexpr int temp_random_len = 6;
@@ -53,6 +52,17 @@ unsigned long try_lock_scores(HANDLE h) {
   at.OffsetHigh = static_cast<DWORD>(score_save::lock_byte >> 32);
   if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) return 0;
   return GetLastError();
+}
+
+bool replaced(HANDLE h, const std::wstring& path) {
+  win_handle now(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, share_all, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr));
+  BY_HANDLE_FILE_INFORMATION held{}, named{};
+  if (!now.ok() || !GetFileInformationByHandle(h, &held) ||
+      !GetFileInformationByHandle(now.get(), &named))
+    return true;
+  return held.dwVolumeSerialNumber != named.dwVolumeSerialNumber ||
+         held.nFileIndexHigh != named.nFileIndexHigh || held.nFileIndexLow != named.nFileIndexLow;
 }
 
 unsigned long read_start(HANDLE h, uint8_t* data, size_t cap, size_t* size) {

@@ -24,6 +24,9 @@ win_opened open_score_file(const std::wstring& path, bool want_write);
 // without waiting: 0, ERROR_LOCK_VIOLATION while another game holds it, or
 // another error.
 unsigned long try_lock_scores(HANDLE h);
+// True when the name no longer leads to the open file: a game of another
+// system (Linux on the same disk) renamed a new file over it.
+bool replaced(HANDLE h, const std::wstring& path);
 
 unsigned long read_start(HANDLE h, uint8_t* data, size_t cap, size_t* size);
 // Writes all n bytes at offset 0 and ends the file there.

@@ -17,19 +17,44 @@ constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 fs_status from_error(unsigned long err) {
   fs_kind kind = fs_kind::failed;
   switch (err) {
-    case 0: return {};
-    case ERROR_FILE_NOT_FOUND: case ERROR_PATH_NOT_FOUND: kind = fs_kind::missing; break;
-    case ERROR_ALREADY_EXISTS: case ERROR_FILE_EXISTS: kind = fs_kind::exists; break;
-    case ERROR_LOCK_VIOLATION: case ERROR_IO_PENDING: kind = fs_kind::busy; break;
+    case 0:
+      return {};
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      kind = fs_kind::missing;
+      break;
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS:
+      kind = fs_kind::exists;
+      break;
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_IO_PENDING:
+      kind = fs_kind::busy;
+      break;
     // A file held for a moment without sharing (a virus scanner), a
     // network name gone for a moment: open it again.
-    case ERROR_SHARING_VIOLATION: case ERROR_NETNAME_DELETED: case ERROR_UNEXP_NET_ERR:
-      kind = fs_kind::stale; break;
-    case ERROR_DISK_FULL: case ERROR_HANDLE_DISK_FULL: kind = fs_kind::no_room; break;
-    case ERROR_NOT_SUPPORTED: case ERROR_INVALID_FUNCTION: kind = fs_kind::no_locks; break;
-    case ERROR_BAD_FILE_TYPE: kind = fs_kind::not_regular; break;
-    case ERROR_ACCESS_DENIED: case ERROR_WRITE_PROTECT: kind = fs_kind::denied; break;
-    default: break;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_NETNAME_DELETED:
+    case ERROR_UNEXP_NET_ERR:
+      kind = fs_kind::stale;
+      break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      kind = fs_kind::no_room;
+      break;
+    case ERROR_NOT_SUPPORTED:
+    case ERROR_INVALID_FUNCTION:
+      kind = fs_kind::no_locks;
+      break;
+    case ERROR_BAD_FILE_TYPE:
+      kind = fs_kind::not_regular;
+      break;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+      kind = fs_kind::denied;
+      break;
+    default:
+      break;
   }
   return {kind, static_cast<long>(err)};
 }
@@ -56,8 +81,9 @@ class win_file : public score_save::fs_file {
   fs_status write_over(const uint8_t* data, size_t n) override {
     return from_error(flushed(h_.get(), write_start(h_.get(), data, n)));
   }
-  // Files are never renamed over here.
-  bool renamed_away(const std::string&) override { return false; }
+  bool renamed_away(const std::string& target) override {
+    return replaced(h_.get(), to_wide(target));
+  }
 
  private:
   win_handle h_;
@@ -112,8 +138,7 @@ class win_fs : public score_save::score_fs {
     return from_error(flushed(h.get(), write_start(h.get(), data, n)));
   }
 
-  fs_status read_copy(const std::string& target, uint8_t* data, size_t cap,
-                      size_t* size) override {
+  fs_status read_copy(const std::string& target, uint8_t* data, size_t cap, size_t* size) override {
     *size = 0;
     win_opened f = open_score_file(copy_name(to_wide(target)), false);
     if (!f.h.ok()) return from_error(f.err);
