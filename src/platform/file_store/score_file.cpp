@@ -282,6 +282,7 @@ class posix_fs : public score_save::score_fs {
 
   std::string describe(fs_status st) override {
     if (st.kind == fs_kind::not_regular) return "not a regular file";
+    if (st.kind == fs_kind::no_room && st.code == 0) return "no room left on the disk";
     if (st.kind == fs_kind::stale && st.code == ESTALE)
       return "the network share lost it (Stale file handle)";
     if (st.code != 0) return std::strerror(static_cast<int>(st.code));

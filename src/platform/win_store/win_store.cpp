@@ -184,6 +184,7 @@ class win_fs : public score_save::score_fs {
 
   std::string describe(fs_status st) override {
     if (st.kind == fs_kind::not_regular) return "not a regular file";
+    if (st.kind == fs_kind::no_room && st.code == 0) return "no room left on the disk";
     if (st.code != 0) return win_reason(static_cast<unsigned long>(st.code));
     if (st.kind == fs_kind::denied) return win_reason(ERROR_ACCESS_DENIED);
     return "unknown failure";
