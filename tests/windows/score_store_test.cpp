@@ -254,7 +254,8 @@ TEST(WindowsScoreStore, ScoresLiveBesideTheProgramOrInAppData) {
   wchar_t self[MAX_PATH];
   DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
   ASSERT_GT(n, 0u);
-  EXPECT_EQ(scores_beside_program(true), to_utf8(folder_of(std::wstring(self, n)) + L"\\hiscores.dat"));
+  EXPECT_EQ(scores_beside_program(true),
+            to_utf8(folder_of(std::wstring(self, n)) + L"\\hiscores.dat"));
 
   std::string appdata = data_folder_path();
   const char* env = std::getenv("APPDATA");

@@ -41,7 +41,8 @@ unique_fd make_temp(const std::string& dir, std::string* name) {
   for (int i = 0; i < temp_tries; ++i) {
     std::string tail;
     for (size_t k = 0; k < temp_random_len; ++k) tail += letters[letter(rd)];
-    *name = dir + "/" + temp_prefix + tail;
+    *name = dir;
+    name->append("/").append(temp_prefix).append(tail);
     int fd = open(name->c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return unique_fd(fd);
   }
