@@ -202,9 +202,17 @@ class posix_fs : public score_save::score_fs {
     struct stat st;
     if (f != nullptr && fstat(static_cast<posix_file*>(f)->fd(), &st) != 0)
       return from_io_errno(errno);
-    int err = write_new(target, f != nullptr ? &st : nullptr, data, n);
-    if (err == try_again) return {fs_kind::exists, EEXIST};
-    if (err == use_in_place) return {fs_kind::denied, 0};
+    int err = 0;
+    switch (write_new(target, f != nullptr ? &st : nullptr, data, n, &err)) {
+      case put_result::done:
+        return {};
+      case put_result::appeared:
+        return {fs_kind::exists, EEXIST};
+      case put_result::use_in_place:
+        return {fs_kind::denied, 0};
+      case put_result::failed:
+        break;
+    }
     return from_io_errno(err);
   }
 
