@@ -172,6 +172,21 @@ TEST(WindowsScoreStore, SavesOverAFileOthersHoldOpenAndLocked) {
   }
 }
 
+// A program that holds the file open sharing reading and writing but not
+// deleting (no rename can replace the file then): the save writes in place.
+TEST(WindowsScoreStore, SavesOverAFileThatCannotBeDeleted) {
+  win_temp dir;
+  std::string path = dir.file("hiscores.dat");
+  ASSERT_TRUE(save(path, std::string(cap, 'a')));
+  win_handle other(CreateFileW(to_wide(path).c_str(), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(other.ok());
+  ASSERT_TRUE(save(path, std::string(cap, 'b')));
+  EXPECT_EQ(load(path), std::string(cap, 'b'));
+  EXPECT_FALSE(fs::exists(dir.path / ".hiscores.dat.saving"));
+}
+
 TEST(WindowsScoreStore, ReadOnlyFileIsMadeWritableAndSaved) {
   win_temp dir;
   std::string path = dir.file("hiscores.dat");
