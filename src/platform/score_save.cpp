@@ -68,6 +68,11 @@ using namespace score_save;
 file_score_store::file_score_store(score_fs& fs, store_config config)
     : fs_(fs), config_(std::move(config)) {}
 
+file_score_store::outcome file_score_store::again(fs_status why) {
+  last_again_ = fs_.describe(why);
+  return outcome::again;
+}
+
 file_score_store::outcome file_score_store::failed(const std::string& why) {
   std::fprintf(stderr, "gulpniks: cannot save %s: %s\n", config_.path.c_str(), why.c_str());
   return outcome::failed;
@@ -225,7 +230,7 @@ file_score_store::outcome file_score_store::save_first(const std::string& target
   if (n == 0) return outcome::done;
   fs_status st = fs_.put_new(target, nullptr, out, n);
   if (st.kind == fs_kind::exists) return outcome::again;  // another game's file: merge with it
-  if (st.kind == fs_kind::stale) return outcome::again;
+  if (st.kind == fs_kind::stale) return again(st);
   if (!st.ok()) return failed(fs_.describe(st));
   return outcome::done;
 }
@@ -256,12 +261,12 @@ file_score_store::outcome file_score_store::save_once(size_t cap, score_update u
   fs_status st = fs_.resolve(config_.path, &target);
   if (!st.ok()) return failed(fs_.describe(st));
   std::unique_ptr<fs_file> f = fs_.open(target, true, &st);
-  if (st.kind == fs_kind::stale) return outcome::again;
+  if (st.kind == fs_kind::stale) return again(st);
   if (st.kind == fs_kind::missing) return save_first(target, cap, update, old, out);
   if (!f) return failed(fs_.describe(st));
   st = wait_for_lock(*f, target);
   if (st.kind == fs_kind::busy) return failed("other games kept it locked too long");
-  if (st.kind == fs_kind::stale) return outcome::again;
+  if (st.kind == fs_kind::stale) return again(st);
   if (!st.ok() && !unlocked_said_) {
     // No locks here: saving unlocked beats not saving at all.
     unlocked_said_ = true;
@@ -273,14 +278,14 @@ file_score_store::outcome file_score_store::save_once(size_t cap, score_update u
   repair(target, *f, cap);
   size_t old_size = 0;
   st = f->read(old, cap, &old_size);
-  if (st.kind == fs_kind::stale) return outcome::again;
+  if (st.kind == fs_kind::stale) return again(st);
   if (!st.ok()) return failed(fs_.describe(st));
   size_t n = update(score_status::read, old, old_size, out);
   if (n == 0) return outcome::done;
   if (fs_.way(*f, target) == save_way::replace) {
     st = fs_.put_new(target, f.get(), out, n);
     if (st.ok()) return outcome::done;
-    if (st.kind == fs_kind::stale) return outcome::again;
+    if (st.kind == fs_kind::stale) return again(st);
     // A folder that takes no new file, a full disk: the old file's place will do.
     if (st.kind != fs_kind::denied && st.kind != fs_kind::no_room) return failed(fs_.describe(st));
   }
@@ -290,11 +295,12 @@ file_score_store::outcome file_score_store::save_once(size_t cap, score_update u
 bool file_score_store::save(size_t cap, score_update update) {
   if (config_.read_only) return true;
   std::vector<uint8_t> old(cap), out(cap);
+  last_again_ = "other programs keep changing it";
   for (int attempt = 0; attempt < max_attempts; ++attempt) {
     outcome r = save_once(cap, update, old.data(), out.data());
     if (r != outcome::again) return r == outcome::done;
     fs_.sleep_ms(again_pause_ms);
   }
-  failed("it keeps changing or vanishing under this game (a share losing it?)");
+  failed(last_again_ + ", again and again");
   return false;
 }

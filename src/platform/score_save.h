@@ -78,9 +78,12 @@ class file_score_store : public score_store {
   void repair(const std::string& target, score_save::fs_file& f, size_t cap);
   void say_notes_once();
   outcome failed(const std::string& why);
+  // Start again, for this cause (said if the attempts run out).
+  outcome again(score_save::fs_status why);
 
   score_save::score_fs& fs_;
   score_save::store_config config_;
   bool notes_said_ = false;
   bool unlocked_said_ = false;
+  std::string last_again_;
 };

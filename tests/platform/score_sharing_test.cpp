@@ -197,6 +197,7 @@ TEST_F(SharedScores, GroupFolderKeepsTheFilesGroup) {
     EXPECT_EQ(b.err, "");
     EXPECT_EQ(dir.read("room/hiscores.dat"), with_best({"Ann", "Bo"}));  // Ann's is the better
     EXPECT_EQ(state_of(file), (file_state{c.owner.uid, class_gid, 0660}));
+    EXPECT_FALSE(fs::exists(room + "/.hiscores.dat.saving"));  // no repair copy outlives a save
   }
 }
 
@@ -241,6 +242,7 @@ TEST_F(SharedScores, FilesThatANewFileCannotReplaceAreWrittenInPlace) {
     }
     EXPECT_EQ(inode_of(file), before);
     EXPECT_EQ(state_of(file), (file_state{c.owner.uid, c.owner.gid, c.mode}));
+    EXPECT_FALSE(fs::exists(room + "/.hiscores.dat.saving"));
   }
 }
 
@@ -338,6 +340,26 @@ TEST_F(SharedScores, FullDiskIsWrittenInPlaceWhereThatFits) {
     int entries = 0;
     for (const auto& e : fs::directory_iterator(room)) entries += e.exists();
     EXPECT_EQ(entries, 2);  // no temporary file left
+  }
+}
+
+// Pupils taking turns on the teacher's group file in a sticky folder write
+// it in place; each keeps the other's name, and no repair copy is left that
+// the next one could not empty.
+TEST_F(SharedScores, PupilsTakingTurnsInAStickyFolderKeepEachOthersNames) {
+  for (mode_t mode : {0660, 0666}) {
+    SCOPED_TRACE(mode);
+    own(room, teacher, class_gid, 01777);
+    dir.write("room/hiscores.dat", defaults());
+    own(file, teacher, class_gid, mode);
+    played a = play_as(pupil_a, file, enter("Ann"));
+    ASSERT_EQ(a.problem, "");
+    EXPECT_TRUE(a.saved) << a.err;
+    played b = play_as(pupil_b, file, enter("Bo"));
+    EXPECT_TRUE(b.saved) << b.err;
+    EXPECT_EQ(dir.read("room/hiscores.dat"), with_best({"Ann", "Bo"}));
+    EXPECT_FALSE(fs::exists(room + "/.hiscores.dat.saving"));
+    EXPECT_EQ(state_of(file), (file_state{teacher.uid, class_gid, mode}));
   }
 }
 

@@ -135,6 +135,18 @@ std::string mount_options(dev_t dev) {
   return "";
 }
 
+// Whether everyone who may write the score file may write the copy too.
+bool shares_rights(const struct stat& copy, const struct stat& score) {
+  if ((score.st_mode & S_IWOTH) != 0) return (copy.st_mode & S_IWOTH) != 0;
+  if ((score.st_mode & S_IWGRP) != 0 &&
+      ((copy.st_mode & S_IWGRP) == 0 || copy.st_gid != score.st_gid) &&
+      (copy.st_mode & S_IWOTH) == 0)
+    return false;
+  // The owner's write: the owner's copy, or one all may write.
+  return copy.st_uid == score.st_uid || (copy.st_mode & S_IWOTH) != 0 ||
+         (score.st_mode & S_IWUSR) == 0;
+}
+
 class posix_file : public score_save::fs_file {
  public:
   posix_file(unique_fd fd, bool writable) : fd_(std::move(fd)), writable_(writable) {}
@@ -220,15 +232,25 @@ class posix_fs : public score_save::score_fs {
     ::remove_stale_temps(parent_dir(target));
   }
 
+  // A copy that another saver of the file could not empty would outlive
+  // the saves after it: the copy must let write whoever may write the file.
   fs_status write_copy(const std::string& target, const uint8_t* data, size_t n) override {
-    unique_fd fd(::open(copy_name(target).c_str(),
-                        O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+    std::string name = copy_name(target);
+    unique_fd fd(
+        ::open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
     if (!fd.valid()) return from_io_errno(errno);
     struct stat st, score;
     if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return {fs_kind::not_regular, 0};
-    // Readable and writable by those who may write the score file.
-    if (st.st_uid == geteuid() && stat(target.c_str(), &score) == 0)
+    if (stat(target.c_str(), &score) != 0) return from_io_errno(errno);
+    if (st.st_uid == geteuid()) {
+      if (st.st_gid != score.st_gid) fchown(fd.get(), static_cast<uid_t>(-1), score.st_gid);
       fchmod(fd.get(), (score.st_mode & 0666) | S_IRUSR | S_IWUSR);
+      fstat(fd.get(), &st);
+    }
+    if (!shares_rights(st, score)) {
+      if (st.st_uid == geteuid()) unlink(name.c_str());
+      return {fs_kind::denied, 0};
+    }
     return from_io_errno(::write_over(fd.get(), data, n));
   }
 
