@@ -5,7 +5,8 @@
 
 WINE_GAME runs the Windows program (build/windows/gulpniks-wine), NATIVE_GAME
 is the Linux one. Four trials, each on a score file of its own:
-  at once    ten Windows games enter names at the same moment, --rounds times:
+  at once    ten Windows games enter names at the same moment, --rounds times
+             (every other round held at their saves until all wait there):
              every round keeps all ten names;
   mixed      five Linux and five Windows games do the same, once a round:
              their locks keep each other out;
@@ -104,7 +105,15 @@ def at_once(args, games, rounds, label):
     started = time.time()
     for r in range(rounds):
         write_file(t.file, bytes(SIZE))  # all scores 0: every game enters
+        # Every other round the saves are made to meet: the lock is held
+        # until all games wait at their saves, then let go.
+        lock = hold_lock(t.file) if r % 2 == 0 else None
         procs = [t.start(g, s) for g, s in zip(games, per_game)]
+        if lock is not None:
+            waiting = sum(keeps_open(p.pid, t.file) for p in procs)
+            if waiting != len(procs):
+                t.fail("round %d: only %d games waited at their saves" % (r, waiting))
+            os.close(lock)
         for i, p in enumerate(procs):
             _, err = p.communicate(timeout=120)
             if p.returncode != 0:
