@@ -24,6 +24,7 @@
 
 #include "halloffame/journal.h"
 #include "halloffame/scores.h"
+#include "platform/file_store/score_fs.h"
 #include "platform/file_store/score_io.h"
 #include "platform/platform.h"
 #include "temp_dir.h"
@@ -518,6 +519,30 @@ TEST_F(ScoreSaveFault, KilledSavesLeaveTheOldOrTheNewFile) {
   EXPECT_TRUE(save_scores());
   EXPECT_EQ(temp_files(dir.path), 0);
   EXPECT_EQ(dir.read("hiscores.dat").size(), static_cast<size_t>(score_file_size));
+}
+
+// A share whose locks stay on this machine is told from its mount options
+// (as /proc/self/mountinfo gives them: the mount's, then the file system's).
+TEST(MountOptions, LocksThatOtherMachinesDoNotSeeAreFound) {
+  const struct {
+    const char* options;
+    const char* unshared;  // nullptr: the locks are shared
+  } cases[] = {
+      {"rw,relatime,rw,vers=3.1.1,cache=strict,nobrl,uid=0", "nobrl"},
+      {"rw,relatime,rw,vers=3.1.1,cache=strict,uid=0", nullptr},
+      {"rw,relatime,rw,vers=3,nolock,proto=tcp,local_lock=all", "nolock"},
+      {"rw,relatime,rw,vers=4.2,local_lock=posix", "nolock"},
+      {"rw,relatime,rw,vers=4.2,local_lock=none", nullptr},
+      {"rw,relatime,rw,vers=4.2,local_lock=flock", nullptr},  // record locks still shared
+      {"nobrlx,xnolock", nullptr},
+      {"", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    const char* got = unshared_lock_option(c.options);
+    EXPECT_EQ(got == nullptr ? std::string("-") : got,
+              c.unshared == nullptr ? std::string("-") : c.unshared);
+  }
 }
 
 }  // namespace

@@ -269,8 +269,12 @@ TEST(WindowsScoreStore, ScoresLiveBesideTheProgramOrInAppData) {
   wchar_t self[MAX_PATH];
   DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
   ASSERT_GT(n, 0u);
-  EXPECT_EQ(scores_beside_program(true),
-            to_utf8(folder_of(std::wstring(self, n)) + L"\\hiscores.dat"));
+  std::wstring beside = folder_of(std::wstring(self, n)) + L"\\hiscores.dat";
+  EXPECT_EQ(scores_beside_program(true), to_utf8(beside));
+  // A run that only reads (a replay) makes no file to find out: the file
+  // beside the program where there is one, else none.
+  bool there = GetFileAttributesW(beside.c_str()) != INVALID_FILE_ATTRIBUTES;
+  EXPECT_EQ(scores_beside_program(false), there ? to_utf8(beside) : "");
 
   std::string appdata = data_folder_path();
   const char* env = std::getenv("APPDATA");

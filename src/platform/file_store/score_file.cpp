@@ -125,12 +125,11 @@ std::string mount_options(dev_t dev) {
     std::string id, parent, devno, root, point, opts, field;
     f >> id >> parent >> devno >> root >> point >> opts;
     if (devno != want) continue;
-    std::string all = "," + opts + ",";
     while (f >> field && field != "-") {
     }
     std::string type, source, super;
     f >> type >> source >> super;
-    return all + super + ",";
+    return opts + "," + super;
   }
   return "";
 }
@@ -283,13 +282,7 @@ class posix_fs : public score_save::score_fs {
     if (stat(target.c_str(), &st) != 0 && stat(parent_dir(target).c_str(), &st) != 0) return "";
     if (statfs(parent_dir(target).c_str(), &sf) != 0 || !network_type(static_cast<long>(sf.f_type)))
       return "";
-    std::string opts = mount_options(st.st_dev);
-    const char* which = nullptr;
-    if (opts.find(",nobrl,") != std::string::npos) which = "nobrl";
-    if (opts.find(",nolock,") != std::string::npos ||
-        opts.find(",local_lock=all,") != std::string::npos ||
-        opts.find(",local_lock=posix,") != std::string::npos)
-      which = "nolock";
+    const char* which = unshared_lock_option(mount_options(st.st_dev));
     if (which == nullptr) return "";
     return std::string("the share is mounted with ") + which +
            ", so other machines do not see this game's lock: games saving at the same time on "

@@ -133,3 +133,11 @@ void sync_dir(const std::string& dir) {
   if (!fd.valid()) return;
   score_io.fsync(fd.get());  // some file systems cannot sync a folder; the rename is done anyway
 }
+
+const char* unshared_lock_option(const std::string& options) {
+  std::string all = "," + options + ",";
+  if (all.find(",nobrl,") != std::string::npos) return "nobrl";
+  for (const char* local : {",nolock,", ",local_lock=all,", ",local_lock=posix,"})
+    if (all.find(local) != std::string::npos) return "nolock";
+  return nullptr;
+}

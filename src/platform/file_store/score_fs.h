@@ -52,3 +52,8 @@ bool replaced(int fd, const std::string& path);
 
 // Syncs the folder, so that a rename in it is on disk.
 void sync_dir(const std::string& dir);
+
+// The mount option (of a mount's comma-separated options) that keeps record
+// locks on this machine alone: "nobrl" (SMB), "nolock" (NFS's nolock, or its
+// local_lock=all or posix); nullptr when locks are shared.
+const char* unshared_lock_option(const std::string& options);
