@@ -129,7 +129,7 @@ std::string mount_options(dev_t dev) {
     }
     std::string type, source, super;
     f >> type >> source >> super;
-    return opts + "," + super;
+    return opts.append(",").append(super);
   }
   return "";
 }
