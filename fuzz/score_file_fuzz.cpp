@@ -63,7 +63,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::remove(path.c_str());
     rmdir(dir.c_str());
   });
-  score_io.fsync = [](int) { return 0; };  // speed: nothing here needs to reach the disk
+  posix_store::score_io.fsync = [](int) {
+    return 0;
+  };  // speed: nothing here needs to reach the disk
   buffer = static_cast<uint8_t*>(std::calloc(frame_size, 1));
   return 0;
 }

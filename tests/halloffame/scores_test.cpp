@@ -195,10 +195,10 @@ TEST_F(Scores, ChangesAreAppliedOnceWhateverSaves) {
     dir.write("hiscores.dat", default_file_with());
     load_scores();
     journal_entry(1, slot("Mine").data(), 5000);
-    score_io = {c.pwrite, c.fsync, ::rename};
+    posix_store::score_io = {c.pwrite, c.fsync, ::rename};
     testing::internal::CaptureStderr();
     bool first = save_scores();
-    score_io = {::pwrite, ::fsync, ::rename};
+    posix_store::score_io = {::pwrite, ::fsync, ::rename};
     bool second = save_scores();
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(first, c.first_saves);

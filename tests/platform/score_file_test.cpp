@@ -364,11 +364,11 @@ class ScoreSaveFault : public ScoreFile {
   void SetUp() override {
     ScoreFile::SetUp();
     fault::reset();
-    score_io = {fault::pwrite, fault::fsync, fault::rename};
+    posix_store::score_io = {fault::pwrite, fault::fsync, fault::rename};
     dir.write("hiscores.dat", old_file());
   }
   void TearDown() override {
-    score_io = {::pwrite, ::fsync, ::rename};
+    posix_store::score_io = {::pwrite, ::fsync, ::rename};
     fault::reset();
     ScoreFile::TearDown();
   }
@@ -539,7 +539,7 @@ TEST(MountOptions, LocksThatOtherMachinesDoNotSeeAreFound) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.options);
-    const char* got = unshared_lock_option(c.options);
+    const char* got = posix_store::unshared_lock_option(c.options);
     EXPECT_EQ(got == nullptr ? std::string("-") : got,
               c.unshared == nullptr ? std::string("-") : c.unshared);
   }

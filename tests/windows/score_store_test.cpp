@@ -159,12 +159,12 @@ TEST(WindowsScoreStore, SavesOverAFileOthersHoldOpenAndLocked) {
   win_temp dir;
   std::string path = dir.file("hiscores.dat");
   ASSERT_TRUE(save(path, std::string(cap, 'a')));
-  win_opened other = open_score_file(to_wide(path), true);
+  win_store::win_opened other = win_store::open_score_file(to_wide(path), true);
   ASSERT_TRUE(other.h.ok());
-  ASSERT_EQ(try_lock_scores(other.h.get()), 0u);
+  ASSERT_EQ(win_store::try_lock_scores(other.h.get()), 0u);
   EXPECT_EQ(load(path), std::string(cap, 'a'));  // reads pass the lock
   other.h.reset();
-  win_opened reader = open_score_file(to_wide(path), false);
+  win_store::win_opened reader = win_store::open_score_file(to_wide(path), false);
   ASSERT_TRUE(reader.h.ok());
   for (char c : {'b', 'c'}) {
     ASSERT_TRUE(save(path, std::string(cap, c)));
@@ -222,9 +222,9 @@ TEST(WindowsScoreStore, GamesSavingAtOnceKeepEachOthersNames) {
   win_temp dir;
   std::string path = dir.file("hiscores.dat");
   dir.write("hiscores.dat", std::string(cap, '\0'));
-  win_opened holder = open_score_file(to_wide(path), true);
+  win_store::win_opened holder = win_store::open_score_file(to_wide(path), true);
   ASSERT_TRUE(holder.h.ok());
-  ASSERT_EQ(try_lock_scores(holder.h.get()), 0u);
+  ASSERT_EQ(win_store::try_lock_scores(holder.h.get()), 0u);
   const char* names[] = {"Ann", "Ben", "Cat"};
   std::vector<PROCESS_INFORMATION> games;
   for (const char* name : names) {

@@ -32,9 +32,9 @@
 #include "platform/file_store/score_temps.h"
 #include "platform/file_store/score_write.h"
 
-score_io_calls score_io = {::pwrite, ::fsync, ::rename};
-
 namespace posix_store {
+
+score_io_calls score_io = {::pwrite, ::fsync, ::rename};
 
 using score_save::fs_kind;
 using score_save::fs_status;
@@ -150,12 +150,12 @@ class posix_file : public score_save::fs_file {
  public:
   posix_file(unique_fd fd, bool writable) : fd_(std::move(fd)), writable_(writable) {}
   bool writable() const override { return writable_; }
-  fs_status try_lock() override { return from_errno(::try_lock(fd_.get(), writable_)); }
+  fs_status try_lock() override { return from_errno(posix_store::try_lock(fd_.get(), writable_)); }
   fs_status read(uint8_t* data, size_t cap, size_t* size) override {
     return from_io_errno(read_start(fd_.get(), data, cap, size));
   }
   fs_status write_over(const uint8_t* data, size_t n) override {
-    return from_io_errno(::write_over(fd_.get(), data, n));
+    return from_io_errno(posix_store::write_over(fd_.get(), data, n));
   }
   bool renamed_away(const std::string& target) override {
     struct statfs sf;
@@ -228,7 +228,7 @@ class posix_fs : public score_save::score_fs {
   }
 
   void remove_stale_temps(const std::string& target) override {
-    ::remove_stale_temps(parent_dir(target));
+    posix_store::remove_stale_temps(parent_dir(target));
   }
 
   // A copy that another saver of the file could not empty would outlive
@@ -250,7 +250,7 @@ class posix_fs : public score_save::score_fs {
       if (st.st_uid == geteuid()) unlink(name.c_str());
       return {fs_kind::denied, 0};
     }
-    return from_io_errno(::write_over(fd.get(), data, n));
+    return from_io_errno(posix_store::write_over(fd.get(), data, n));
   }
 
   fs_status read_copy(const std::string& target, uint8_t* data, size_t cap, size_t* size) override {

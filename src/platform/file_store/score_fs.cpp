@@ -13,6 +13,8 @@
 #include "platform/file_store/score_io.h"
 #include "platform/save_layer.h"
 
+namespace posix_store {
+
 namespace {
 
 constexpr int max_links = 40;
@@ -141,3 +143,5 @@ const char* unshared_lock_option(const std::string& options) {
     if (all.find(local) != std::string::npos) return "nolock";
   return nullptr;
 }
+
+}  // namespace posix_store

@@ -11,6 +11,8 @@
 
 #include "platform/file_store/unique_fd.h"
 
+namespace posix_store {
+
 std::string parent_dir(const std::string& path);
 
 struct resolved {
@@ -57,3 +59,5 @@ void sync_dir(const std::string& dir);
 // locks on this machine alone: "nobrl" (SMB), "nolock" (NFS's nolock, or its
 // local_lock=all or posix); nullptr when locks are shared.
 const char* unshared_lock_option(const std::string& options);
+
+}  // namespace posix_store

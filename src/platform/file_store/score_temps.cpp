@@ -12,6 +12,8 @@
 #include <memory>
 #include <random>
 
+namespace posix_store {
+
 namespace {
 
 constexpr char temp_prefix[] = ".hiscores.";
@@ -65,3 +67,5 @@ void remove_stale_temps(const std::string& dir) {
     if (now - st.st_mtime >= stale_seconds) unlinkat(dirfd(d), e->d_name, 0);
   }
 }
+
+}  // namespace posix_store

@@ -10,6 +10,8 @@
 #include "platform/file_store/score_io.h"
 #include "platform/file_store/score_temps.h"
 
+namespace posix_store {
+
 namespace {
 
 constexpr mode_t owner_rw = S_IRUSR | S_IWUSR;
@@ -95,3 +97,5 @@ put_result write_new(const std::string& target, const struct stat* old, const ui
   if (result == put_result::done) sync_dir(dir);
   return result;
 }
+
+}  // namespace posix_store

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace posix_store {
+
 // How write_new ended.
 enum class put_result {
   done,
@@ -28,3 +30,5 @@ int write_over(int fd, const uint8_t* out, size_t n);
 // temporary file is left.
 put_result write_new(const std::string& target, const struct stat* old, const uint8_t* out,
                      size_t n, int* err);
+
+}  // namespace posix_store

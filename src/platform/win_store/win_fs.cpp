@@ -5,6 +5,8 @@
 
 #include "platform/save_layer.h"
 
+namespace win_store {
+
 namespace {
 
 constexpr wchar_t temp_prefix[] = L".hiscores.";
@@ -151,3 +153,5 @@ void remove_stale_temps(const std::wstring& folder) {
   } while (FindNextFileW(search, &found));
   FindClose(search);
 }
+
+}  // namespace win_store

@@ -9,6 +9,8 @@
 
 #include "platform/windows/handle.h"
 
+namespace win_store {
+
 struct win_opened {
   win_handle h;
   unsigned long err = 0;  // why h is not open: ERROR_FILE_NOT_FOUND when there is no file
@@ -41,3 +43,5 @@ win_handle make_temp(const std::wstring& folder, std::wstring* name, unsigned lo
 bool folder_takes_new_file(const std::wstring& folder, unsigned long* err);
 // Removes this store's old temporary files from folder (killed saves').
 void remove_stale_temps(const std::wstring& folder);
+
+}  // namespace win_store

@@ -127,7 +127,7 @@ class win_fs : public score_save::score_fs {
   }
 
   void remove_stale_temps(const std::string& target) override {
-    ::remove_stale_temps(folder_of(to_wide(target)));
+    win_store::remove_stale_temps(folder_of(to_wide(target)));
   }
 
   fs_status write_copy(const std::string& target, const uint8_t* data, size_t n) override {
