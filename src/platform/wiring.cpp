@@ -12,6 +12,7 @@
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "platform/router.h"
+#include "platform/score_store.h"
 #ifdef _WIN32
 #include "platform/windows/console.h"
 #endif
@@ -83,6 +84,8 @@ void plat_grade_chosen(int8_t grade) {
 void plat_reset() {
   router_reset();
   plat_use_host(nullptr);
+  // The store belongs to whoever chose it, and may be gone once it is reset.
+  plat_use_score_store(nullptr);
   plat_set_emergency_save(nullptr);
   plat_set_state_source(nullptr);
   plat_set_screen_text_source(nullptr);

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "score_lock.h"
 #include "temp_dir.h"
 
 namespace {
@@ -145,7 +146,7 @@ TEST(ScoreFileRuns, GamesSavingAtOnceKeepEachOthersNames) {
   // of them have read the file and entered a name.
   int lock_fd = open(file.c_str(), O_RDWR | O_CLOEXEC);  // not held by the games
   ASSERT_GE(lock_fd, 0);
-  ASSERT_EQ(flock(lock_fd, LOCK_EX), 0);
+  ASSERT_TRUE(hold_score_lock(lock_fd));
 
   const std::vector<std::string> names = {"Ann", "Ben", "Cat"};
   std::vector<temp_dir> dirs(names.size());

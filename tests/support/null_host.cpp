@@ -2,11 +2,8 @@
 
 #include <algorithm>
 
-#ifdef _WIN32
-#include "platform/win_store/win_store.h"
-#else
-#include "platform/file_store/score_file.h"
-#endif
+#include "platform/save_layer.h"
+#include "platform/score_store.h"
 #include "platform/wiring.h"
 
 bool null_host::open_display() { return display_open = true; }
@@ -43,11 +40,13 @@ void null_host::wait_char() {
 null_host_scope::null_host_scope() {
   plat_reset();
   plat_use_host(&h);
-#ifdef _WIN32
-  plat_use_score_store(&win_score_store());
-#else
-  plat_use_score_store(&file_score_store());
-#endif
+  use_scores("hiscores.dat");
+}
+
+void null_host_scope::use_scores(const std::string& path) {
+  plat_use_score_store(nullptr);
+  store = std::make_unique<file_score_store>(system_score_fs(), score_save::store_config{path});
+  plat_use_score_store(store.get());
 }
 
 null_host_scope::~null_host_scope() { plat_reset(); }

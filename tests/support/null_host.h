@@ -7,10 +7,13 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/host.h"
 #include "platform/pc/video.h"
+#include "platform/score_save.h"
 
 struct null_host : host {
   std::vector<uint8_t> last_frame = std::vector<uint8_t>(frame_size, 0);
@@ -34,6 +37,9 @@ struct null_host : host {
 // lifetime of the object, and forgets all the platform's state around it.
 struct null_host_scope {
   null_host h;
+  std::unique_ptr<file_score_store> store;
   null_host_scope();
   ~null_host_scope();
+  // The score file from now on (a fresh store: nothing said yet).
+  void use_scores(const std::string& path);
 };

@@ -81,16 +81,23 @@ e2e=(e2e_game_test e2e_grade_test e2e_long_game_test e2e_menus_test e2e_print_sc
   e2e_scores_test e2e_shell_test)
 cmake --build build/windows-e2e -j "$jobs" --target "${e2e[@]}" gulpniks >/dev/null
 # Left out, as Windows differs: signals and killing (SIGTERM ends Wine's
-# process unsaved; the console's close is Windows' way), flock-held locks,
+# process unsaved; the console's close is Windows' way), the games' lock
+# held by a test (but one test of Linux holding it: the games wait),
 # /proc, ulimit and /dev/full, POSIX error texts, a display taken away
 # (Wine needs its X display), and the data folder of XDG.
 declare -A filter=(
-  [e2e_scores_test]=ScoreFileRuns.ChangesAreStoredWhenTheyHappen
+  [e2e_scores_test]=ScoreFileRuns.ChangesAreStoredWhenTheyHappen:ScoreFileRuns.GamesSavingAtOnceKeepEachOthersNames
   [e2e_shell_test]=-Program.StateLinesThatCannotBeWrittenEndTheRun:Program.RecordingNeverWritesOverTheScoreFile:Program.ARecordingThatCannotBeWrittenStopsTheProgram:Program.DisplayThatCannotOpenEndsWithStatusOneAndLeavesNothing:Program.ScoreFileThatCannotBeSavedIsSaidAtStart
 )
 for t in "${e2e[@]}"; do
   build/windows-e2e/tests/$t --gtest_brief=1 --gtest_filter="${filter[$t]:-*}"
 done
+
+# Linux and Windows games on one file, kills during saves, starts during
+# saves (about 70 s).
+section "the Hall of Fame under stress"
+python3 tests/windows/score_stress.py "$win/gulpniks-wine" build/windows-e2e/gulpniks \
+  --rounds 10 --kills 400 --starts 100
 
 section "parity with the native program"
 native=build/windows-e2e/gulpniks

@@ -17,19 +17,19 @@
 #include "platform/hosts.h"
 #include "platform/recorder.h"
 #include "platform/replay_host.h"
+#include "platform/save_layer.h"
+#include "platform/score_save.h"
 #include "platform/whole_write.h"
 #include "platform/wiring.h"
 #include "recording_file.h"
 #include "same_file.h"
 #include "settings_file.h"
 #include "shell/shell.h"
+#include "system_settings.h"
 #ifdef _WIN32
-#include "platform/win_store/win_store.h"
 #include "platform/windows/console.h"
 #include "platform/windows/messages.h"
 #include "platform/windows/scores_place.h"
-#else
-#include "platform/file_store/score_file.h"
 #endif
 
 static const char usage_text[] =
@@ -100,13 +100,8 @@ static std::string settings_file;
 // the file is there but cannot be read (said on standard error) or the
 // output cannot be written.
 static int print_score_file(const std::string& path, bool csv) {
-  plat_set_score_path(path);
-  plat_set_scores_read_only(true);  // read, never written
-#ifdef _WIN32
-  plat_use_score_store(&win_score_store());
-#else
-  plat_use_score_store(&file_score_store());
-#endif
+  file_score_store scores(system_score_fs(), {path, true});  // read, never written
+  plat_use_score_store(&scores);
   uint8_t probe[score_file_size];
   size_t size = 0;
   bool unusable = plat_load_scores(probe, sizeof probe, &size) == score_status::unusable;
@@ -318,6 +313,17 @@ static int run_program(int argc, char** argv) {
   // of ending the program.
   plat_install_signal_handlers();
 
+  // The class's Hall of Fame that the machine's administrator set up.
+  if (!scores_given) {
+    std::string configured = system_scores_setting();
+    if (!configured.empty()) {
+      opts.scores = configured;
+      scores_given = true;
+    }
+  }
+  // A replay shows someone's session: their Hall of Fame is not this
+  // player's, and the score file is left exactly as it is.
+  bool scores_read_only = !opts.replay.empty();
 #ifdef _WIN32
   if (opts.headless) win_no_message_box();
   // A game in the window started from the desktop keeps its scores beside
@@ -325,7 +331,7 @@ static int run_program(int argc, char** argv) {
   // is a temporary one.
   if (!opts.headless && !scores_given && !data_folder) {
     bool in_temp = program_in_temp_folder();
-    std::string beside = in_temp ? "" : scores_beside_program();
+    std::string beside = in_temp ? "" : scores_beside_program(!scores_read_only);
     if (beside.empty())
       data_folder = true;
     else
@@ -342,11 +348,17 @@ static int run_program(int argc, char** argv) {
       return 1;
     }
   }
+  // A run refused before it starts leaves no data folder it made.
+  auto refused = [data_folder](int status) {
+    if (data_folder) leave_new_data_folder();
+    return status;
+  };
   if (!print_scores.empty()) return print_score_file(opts.scores, print_scores == "csv");
   // A recording is written from its first line on: over the score file, it
   // would cut the Hall of Fame at once.
   if (!opts.record.empty() && same_file(opts.record, opts.scores))
-    return bad_usage("--record names the score file: the recording goes to a file of its own");
+    return refused(
+        bad_usage("--record names the score file: the recording goes to a file of its own"));
   if (opts.seed) plat_set_seed(*opts.seed);
   if (grade) plat_set_grade(*grade);
   // A game in the window starts at the grade last chosen on this computer
@@ -356,7 +368,6 @@ static int run_program(int argc, char** argv) {
     plat_set_remembered_grade(read_settings_grade(settings_file));
     plat_set_grade_keeper([](int8_t chosen) { write_settings_grade(settings_file, chosen); });
   }
-  plat_set_score_path(opts.scores);
   std::unique_ptr<host> h;
   std::optional<uint32_t> script_seed;
   int64_t script_clock = 0;
@@ -372,13 +383,10 @@ static int run_program(int argc, char** argv) {
     outputs.shot = skip_shot;
     std::unique_ptr<host> script = make_headless_host(script_opts, outputs, &script_seed);
     if (script) h = make_replay_host(std::move(script), make_sdl_host(opts), &script_clock);
-    // A replay shows someone's session: their Hall of Fame is not this
-    // player's, and the score file is left exactly as it is.
-    plat_set_scores_read_only(true);
   } else {
     h = make_sdl_host(opts);
   }
-  if (!h) return 2;
+  if (!h) return refused(2);
   plat_set_script_seed(script_seed);
   if (!opts.record.empty()) {
     if (!recording.open(opts.record)) {
@@ -399,11 +407,8 @@ static int run_program(int argc, char** argv) {
     if (record_failed) return 1;  // not even its first line: the session does not start
   }
   plat_use_host(h.get());
-#ifdef _WIN32
-  plat_use_score_store(&win_score_store());
-#else
-  plat_use_score_store(&file_score_store());
-#endif
+  file_score_store scores(system_score_fs(), {opts.scores, scores_read_only});
+  plat_use_score_store(&scores);
   int status = gulp_main();
   int host_status = h->finish();
   if (!opts.record.empty() && plat_display_opened() && !recording.live() &&
