@@ -110,7 +110,7 @@ def at_once(args, games, rounds, label):
         lock = hold_lock(t.file) if r % 2 == 0 else None
         procs = [t.start(g, s) for g, s in zip(games, per_game)]
         if lock is not None:
-            waiting = sum(keeps_open(p.pid, t.file) for p in procs)
+            waiting = sum(keeps_open(p, t.file) for p in procs)
             if waiting != len(procs):
                 t.fail("round %d: only %d games waited at their saves" % (r, waiting))
             os.close(lock)
@@ -138,12 +138,12 @@ def hold_lock(path):
     return fd
 
 
-def keeps_open(pid, path, timeout=30):
-    """True once process pid has kept path open for a while (waiting for the lock)."""
+def keeps_open(p, path, timeout=30):
+    """True once process p has kept path open for a while (waiting for the lock)."""
     seen, end = 0, time.time() + timeout
-    while time.time() < end:
+    while time.time() < end and p.poll() is None:
         try:
-            names = [os.readlink("/proc/%d/fd/%s" % (pid, fd)) for fd in os.listdir("/proc/%d/fd" % pid)]
+            names = [os.readlink("/proc/%d/fd/%s" % (p.pid, fd)) for fd in os.listdir("/proc/%d/fd" % p.pid)]
         except OSError:
             names = []
         seen = seen + 1 if path in names else 0
@@ -162,8 +162,11 @@ def kill_worker(args, worker, kills, scan_ms, results):
         name = "K%dn%d" % (worker, k)
         lock = hold_lock(t.file)
         p = t.start(args.wine, t.script(enter_script(name)))
-        if not keeps_open(p.pid, t.file):
-            t.fail("kill %d: the game never waited at its save" % k)
+        if not keeps_open(p, t.file):
+            status = p.poll()
+            t.fail("kill %d: the game never waited at its save (%s)" %
+                   (k, "still running" if status is None else
+                    "ended with status %d: %s" % (status, p.stderr.read().decode(errors="replace").strip())))
         os.close(lock)
         # The moments are scanned across the save: the game's poll for the
         # lock (every 20 ms) and its writing.
