@@ -77,7 +77,9 @@ else()
   gulp_component(gulp_desktop_host hosts/desktop hosts/desktop/${GULP_OS}
     LINK gulp_platform gulp_input_rules SDL2::${GULP_SDL2}
     PRIVATE gulp_png_shot ${GULP_DESKTOP_SYSTEM_LIBRARIES})
-  gulp_component(gulp_${GULP_OS}_store stores/${GULP_OS} LINK gulp_platform PRIVATE gulp_os)
+  # The score file: one save procedure over this system's file-system layer.
+  gulp_component(gulp_score_save stores LINK gulp_platform)
+  gulp_component(gulp_${GULP_OS}_store stores/${GULP_OS} LINK gulp_score_save PRIVATE gulp_os)
   set(GULP_PROGRAM_LIBRARIES gulp_program gulp_game gulp_script gulp_headless_host gulp_desktop_host
     gulp_${GULP_OS}_store gulp_os)
   file(GLOB GULP_PROGRAM_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/programs/native/*.cpp)

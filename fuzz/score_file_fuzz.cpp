@@ -63,14 +63,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::remove(path.c_str());
     rmdir(dir.c_str());
   });
-  plat_set_score_path(path);
-  score_io.fsync = [](int) { return 0; };  // speed: nothing here needs to reach the disk
+  posix_store::score_io.fsync = [](int) {
+    return 0;
+  };  // speed: nothing here needs to reach the disk
   buffer = static_cast<uint8_t*>(std::calloc(frame_size, 1));
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   null_host_scope host;
+  host.use_scores(path);
   write_file(data, size);
   load_scores();
   check_names();

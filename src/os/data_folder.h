@@ -15,3 +15,8 @@ std::string data_folder_path();
 // (existing levels are folders, names fit), so a path that cannot be used
 // leaves nothing made.
 bool enter_data_folder(const std::string& path, std::string* why);
+
+// Removes the folders that enter_data_folder made in this run, deepest
+// first, while they are still empty: a run refused before it starts (a bad
+// script) leaves nothing behind.
+void leave_new_data_folder();

@@ -8,6 +8,7 @@
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "platform/router.h"
+#include "platform/score_store.h"
 
 static bool seed_given = false;
 static uint32_t seed_value = 0;
@@ -63,6 +64,8 @@ std::string plat_screen_text(bool* changed) {
 void plat_reset() {
   router_reset();
   plat_use_host(nullptr);
+  // The store belongs to whoever chose it, and may be gone once it is reset.
+  plat_use_score_store(nullptr);
   plat_set_emergency_save(nullptr);
   plat_set_state_source(nullptr);
   plat_set_screen_text_source(nullptr);

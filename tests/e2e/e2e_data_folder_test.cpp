@@ -134,3 +134,24 @@ TEST(DataFolder, UnusablePathsNameTheirCauseAndMakeNothing) {
     EXPECT_FALSE(fs::exists(dir.path / "missing"));
   }
 }
+
+// A run refused before it starts (a script that is not there) leaves no
+// data folder behind that it made; one that was there stays.
+TEST(DataFolder, RefusedRunLeavesNoFolderItMade) {
+  POSIX_PROGRAM_ONLY("the data folder of XDG");
+  for (bool was_there : {false, true}) {
+    SCOPED_TRACE(was_there ? "the folder was there" : "no folder yet");
+    temp_dir dir;
+    if (was_there) fs::create_directories(dir.path / "home/.local/share/gulpniks");
+    fs::create_directories(dir.path / "cwd");
+    fs::create_directories(dir.path / "home");
+    std::string cmd = "cd '" + dir.file("cwd") + "' && env -u XDG_DATA_HOME HOME='" +
+                      dir.file("home") +
+                      "' '" GULPNIKS_BIN "' --headless --script none.txt --data-folder 2> '" +
+                      dir.file("err.txt") + "'";
+    int rc = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 2) << dir.read("err.txt");
+    EXPECT_EQ(fs::exists(dir.path / "home/.local/share/gulpniks"), was_there);
+    EXPECT_EQ(fs::exists(dir.path / "home/.local"), was_there);
+  }
+}

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "posix_only.h"
+#include "score_lock.h"
 #include "temp_dir.h"
 
 namespace {
@@ -115,7 +116,7 @@ TEST(ScoreFileRuns, ChangesAreStoredWhenTheyHappen) {
 // Two games in one folder that enter their names at different moments both
 // keep them, and their quits, with nothing left to save, change nothing.
 TEST(ScoreFileRuns, GamesEnteringNamesInTurnKeepBoth) {
-  POSIX_PROGRAM_ONLY("fork");
+  POSIX_PROGRAM_ONLY("SIGTERM (it ends Wine's process unsaved)");
   temp_dir shared;
   std::string file = shared.file("hiscores.dat");
   shared.write("hiscores.dat", std::string(1740, '\0'));
@@ -140,7 +141,6 @@ TEST(ScoreFileRuns, GamesEnteringNamesInTurnKeepBoth) {
 }
 
 TEST(ScoreFileRuns, GamesSavingAtOnceKeepEachOthersNames) {
-  POSIX_PROGRAM_ONLY("fork and flock-held locks");
   temp_dir shared;
   std::string file = shared.file("hiscores.dat");
   shared.write("hiscores.dat", std::string(1740, '\0'));  // all scores 0: every game enters
@@ -148,7 +148,7 @@ TEST(ScoreFileRuns, GamesSavingAtOnceKeepEachOthersNames) {
   // of them have read the file and entered a name.
   int lock_fd = open(file.c_str(), O_RDWR | O_CLOEXEC);  // not held by the games
   ASSERT_GE(lock_fd, 0);
-  ASSERT_EQ(flock(lock_fd, LOCK_EX), 0);
+  ASSERT_TRUE(hold_score_lock(lock_fd));
 
   const std::vector<std::string> names = {"Ann", "Ben", "Cat"};
   std::vector<temp_dir> dirs(names.size());

@@ -363,16 +363,23 @@ TEST(Program, StandardOutputIsStateLinesOnly) {
 // A score file that cannot be saved is said at start, and the game plays
 // all the same; the save at quit fails as it would have (a run that changed
 // nothing still ends with status 0: no name was lost).
+// Once at start, not again as each Hall of Fame table opens (which reads
+// the file again).
 TEST(Program, ScoreFileThatCannotBeSavedIsSaidAtStart) {
   POSIX_PROGRAM_ONLY("POSIX's error texts");
-  temp_dir dir;
-  game_run r = run_game(dir, "wait 2\nstate\n", "--seed 1 --scores nodir/hiscores.dat");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.states.size(), 1u);
-  EXPECT_EQ(r.err,
-            "gulpniks: nodir/hiscores.dat cannot be saved: its folder nodir: No such file "
-            "or directory\n"
-            "gulpniks: cannot save nodir/hiscores.dat: No such file or directory\n");
+  const std::string open_table = "tap Down\nwait 3\ntap Enter\nwait 5\ntap Enter\nwait 10\n";
+  for (const std::string& script :
+       {std::string("wait 2\nstate\n"),
+        "wait 2\n" + open_table + "tap Esc\nwait 5\n" + open_table + "state\n"}) {
+    temp_dir dir;
+    game_run r = run_game(dir, script, "--seed 1 --scores nodir/hiscores.dat");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.states.size(), 1u);
+    EXPECT_EQ(r.err,
+              "gulpniks: nodir/hiscores.dat cannot be saved: its folder nodir: No such file "
+              "or directory\n"
+              "gulpniks: cannot save nodir/hiscores.dat: No such file or directory\n");
+  }
 }
 
 }  // namespace

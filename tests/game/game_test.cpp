@@ -53,7 +53,7 @@ class Game : public ::testing::Test {
   std::map<int, uint8_t> keys_at;  // present number -> scan code delivered after it
 
   void SetUp() override {
-    plat_set_score_path(dir.file("hiscores.dat"));
+    s.use_scores(dir.file("hiscores.dat"));
     buffer = frame;
     install_keys();
     rng_seed(1);
@@ -68,10 +68,7 @@ class Game : public ::testing::Test {
       if (k != keys_at.end()) plat_deliver_key(k->second);
     };
   }
-  void TearDown() override {
-    remove_keys();
-    plat_set_score_path("hiscores.dat");
-  }
+  void TearDown() override { remove_keys(); }
 
   void fill_board(int8_t key) {
     for (auto& column : board)

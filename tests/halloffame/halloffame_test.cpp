@@ -26,7 +26,7 @@ class HallOfFame : public ::testing::Test {
   null_host_scope s;
   temp_dir dir;  // a new entry is saved at once: here, not where the tests run
   void SetUp() override {
-    plat_set_score_path(dir.file("hiscores.dat"));
+    s.use_scores(dir.file("hiscores.dat"));
     buffer = frame;
     reset_scores();
     install_keys();
@@ -36,10 +36,7 @@ class HallOfFame : public ::testing::Test {
       if (plat_get_key_sink() != nullptr) plat_deliver_key(sc_esc);
     };
   }
-  void TearDown() override {
-    remove_keys();
-    plat_set_score_path("hiscores.dat");
-  }
+  void TearDown() override { remove_keys(); }
   void type(const std::string& text) {
     for (char c : text) s.h.chars.push_back(static_cast<unsigned char>(c));
   }

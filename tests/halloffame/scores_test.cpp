@@ -30,17 +30,14 @@ class Scores : public ::testing::Test {
  protected:
   temp_dir dir;
   std::string path = dir.file("hiscores.dat");
+  file_score_store store{system_score_fs(), {path}};
   void SetUp() override {
-    plat_use_score_store(&file_score_store());
-    plat_set_score_path(path);
+    plat_use_score_store(&store);
     load_scores();  // a fresh run: no file yet, no changes
     std::memset(hs_names, 0, sizeof hs_names);
     std::memset(hs_scores, 0, sizeof hs_scores);
   }
-  void TearDown() override {
-    plat_set_score_path("hiscores.dat");
-    plat_use_score_store(nullptr);
-  }
+  void TearDown() override { plat_use_score_store(nullptr); }
 };
 
 TEST_F(Scores, MissingFileGivesDefaultsAndWritesNothing) {
@@ -198,10 +195,10 @@ TEST_F(Scores, ChangesAreAppliedOnceWhateverSaves) {
     dir.write("hiscores.dat", default_file_with());
     load_scores();
     journal_entry(1, slot("Mine").data(), 5000);
-    score_io = {c.pwrite, c.fsync, ::rename};
+    posix_store::score_io = {c.pwrite, c.fsync, ::rename};
     testing::internal::CaptureStderr();
     bool first = save_scores();
-    score_io = {::pwrite, ::fsync, ::rename};
+    posix_store::score_io = {::pwrite, ::fsync, ::rename};
     bool second = save_scores();
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(first, c.first_saves);

@@ -31,7 +31,7 @@ std::string soak_until(const temp_dir& dir, uint32_t seed, std::function<std::st
   pid_t pid = fork();
   if (pid < 0) return "cannot fork";
   if (pid == 0) {
-    plat_set_score_path(dir.file("soak.dat"));
+    file_score_store scores(system_score_fs(), {dir.file("soak.dat")});
     plat_set_seed(seed);
     soak_host h(seed, 40000);
     h.check = [&] {
@@ -39,7 +39,7 @@ std::string soak_until(const temp_dir& dir, uint32_t seed, std::function<std::st
       return why.empty() ? fault() : why;
     };
     plat_use_host(&h);
-    plat_use_score_store(&file_score_store());
+    plat_use_score_store(&scores);
     gulp_main();
     if (h.violated.empty()) _exit(3);
     dir.write("repro.txt", h.repro());

@@ -1,20 +1,18 @@
-#include "support/null_host.h"
-
-#ifdef _WIN32
-#include "stores/windows/win_store.h"
-#else
-#include "stores/posix/score_file.h"
-#endif
+#include "platform/score_store.h"
 #include "platform/setup.h"
+#include "stores/save_layer.h"
+#include "support/null_host.h"
 
 null_host_scope::null_host_scope() {
   plat_reset();
   plat_use_host(&h);
-#ifdef _WIN32
-  plat_use_score_store(&win_score_store());
-#else
-  plat_use_score_store(&file_score_store());
-#endif
+  use_scores("hiscores.dat");
+}
+
+void null_host_scope::use_scores(const std::string& path) {
+  plat_use_score_store(nullptr);
+  store = std::make_unique<file_score_store>(system_score_fs(), score_save::store_config{path});
+  plat_use_score_store(store.get());
 }
 
 null_host_scope::~null_host_scope() { plat_reset(); }

@@ -76,9 +76,10 @@ section "unit tests under Wine"
 ctest --test-dir "$win" --output-on-failure --no-tests=error -j "$jobs"
 
 section "end-to-end tests against the Windows program"
-# What these tests need that only a POSIX program has (signals, flock-held
-# locks, /proc, ulimit and /dev/full, POSIX error texts, a display taken
-# away, the data folder of XDG) each test says itself: it skips here.
+# What these tests need that only a POSIX program has (signals and killing,
+# the games' lock held by a test, /proc, ulimit and /dev/full, POSIX error
+# texts, a display taken away, the data folder and settings files of XDG)
+# each test says itself: it skips here.
 cmake -S . -B build/windows-e2e -DGULP_TESTS=ON -DGULP_E2E_BIN="$PWD/$win/gulpniks-wine" \
   -DGULP_E2E_WINDOWS=ON >/dev/null
 e2e=()
@@ -89,6 +90,12 @@ cmake --build build/windows-e2e -j "$jobs" --target "${e2e[@]}" gulpniks >/dev/n
 for t in "${e2e[@]}"; do
   build/windows-e2e/tests/$t --gtest_brief=1
 done
+
+# Linux and Windows games on one file, kills during saves, starts during
+# saves (about 70 s).
+section "the Hall of Fame under stress"
+python3 tests/windows/score_stress.py "$win/gulpniks-wine" build/windows-e2e/gulpniks \
+  --rounds 10 --kills 400 --starts 100
 
 section "parity with the native program"
 native=build/windows-e2e/gulpniks

@@ -69,16 +69,14 @@ size_t put_nothing(score_status, const uint8_t*, size_t, uint8_t*) {
 }
 
 bool save(const std::string& path, const std::string& bytes) {
-  plat_set_score_path(path);
   next_bytes = bytes;
-  return win_save_scores(cap, put_next);
+  return file_score_store(system_score_fs(), {path}).save(cap, put_next);
 }
 
 std::string load(const std::string& path, score_status* status = nullptr) {
-  plat_set_score_path(path);
   std::vector<uint8_t> data(cap);
   size_t n = 0;
-  score_status s = win_load_scores(data.data(), cap, &n);
+  score_status s = file_score_store(system_score_fs(), {path}).load(data.data(), cap, &n);
   if (status != nullptr) *status = s;
   return std::string(data.begin(), data.begin() + static_cast<long>(n));
 }
@@ -125,8 +123,7 @@ TEST(WindowsScoreStore, UpdateOfNothingWritesNothing) {
   win_temp dir;
   std::string path = dir.file("hiscores.dat");
   nothing_calls = 0;
-  plat_set_score_path(path);
-  ASSERT_TRUE(win_save_scores(cap, put_nothing));
+  ASSERT_TRUE(file_score_store(system_score_fs(), {path}).save(cap, put_nothing));
   EXPECT_EQ(nothing_calls, 1);
   EXPECT_FALSE(fs::exists(dir.path / "hiscores.dat"));
 
@@ -143,8 +140,7 @@ TEST(WindowsScoreStore, UpdateOfNothingWritesNothing) {
     ASSERT_TRUE(h.ok());
     ASSERT_TRUE(SetFileTime(h.get(), nullptr, nullptr, &old_time));
   }
-  plat_set_score_path(path);
-  ASSERT_TRUE(win_save_scores(cap, put_nothing));
+  ASSERT_TRUE(file_score_store(system_score_fs(), {path}).save(cap, put_nothing));
   EXPECT_EQ(nothing_calls, 2);
   EXPECT_EQ(dir.read("hiscores.dat"), tricky_bytes());
   WIN32_FILE_ATTRIBUTE_DATA now{};
@@ -163,17 +159,32 @@ TEST(WindowsScoreStore, SavesOverAFileOthersHoldOpenAndLocked) {
   win_temp dir;
   std::string path = dir.file("hiscores.dat");
   ASSERT_TRUE(save(path, std::string(cap, 'a')));
-  win_opened other = open_score_file(to_wide(path), true);
+  win_store::win_opened other = win_store::open_score_file(to_wide(path), true);
   ASSERT_TRUE(other.h.ok());
-  ASSERT_EQ(lock_scores(other.h.get()), 0u);
+  ASSERT_EQ(win_store::try_lock_scores(other.h.get()), 0u);
   EXPECT_EQ(load(path), std::string(cap, 'a'));  // reads pass the lock
   other.h.reset();
-  win_opened reader = open_score_file(to_wide(path), false);
+  win_store::win_opened reader = win_store::open_score_file(to_wide(path), false);
   ASSERT_TRUE(reader.h.ok());
   for (char c : {'b', 'c'}) {
     ASSERT_TRUE(save(path, std::string(cap, c)));
     EXPECT_EQ(load(path), std::string(cap, c));
   }
+}
+
+// A program that holds the file open sharing reading and writing but not
+// deleting (no rename can replace the file then): the save writes in place.
+TEST(WindowsScoreStore, SavesOverAFileThatCannotBeDeleted) {
+  win_temp dir;
+  std::string path = dir.file("hiscores.dat");
+  ASSERT_TRUE(save(path, std::string(cap, 'a')));
+  win_handle other(CreateFileW(to_wide(path).c_str(), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(other.ok());
+  ASSERT_TRUE(save(path, std::string(cap, 'b')));
+  EXPECT_EQ(load(path), std::string(cap, 'b'));
+  EXPECT_FALSE(fs::exists(dir.path / ".hiscores.dat.saving"));
 }
 
 TEST(WindowsScoreStore, ReadOnlyFileIsMadeWritableAndSaved) {
@@ -183,15 +194,14 @@ TEST(WindowsScoreStore, ReadOnlyFileIsMadeWritableAndSaved) {
   std::wstring wide = to_wide(path);
   ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
   // A replay's store changes nothing, the read-only mark included.
-  plat_set_score_path(path);
-  plat_set_scores_read_only(true);
-  win_make_scores_writable();
-  EXPECT_TRUE(save(path, std::string(cap, 'r')));
-  plat_set_scores_read_only(false);
+  file_score_store replay(system_score_fs(), {path, true});
+  replay.make_writable();
+  next_bytes = std::string(cap, 'r');
+  EXPECT_TRUE(replay.save(cap, put_next));
   EXPECT_NE(GetFileAttributesW(wide.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
   EXPECT_EQ(load(path), std::string(cap, 'o'));
 
-  win_make_scores_writable();
+  file_score_store(system_score_fs(), {path}).make_writable();
   EXPECT_EQ(GetFileAttributesW(wide.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
   ASSERT_TRUE(save(path, std::string(cap, 'n')));
   EXPECT_EQ(load(path), std::string(cap, 'n'));
@@ -212,9 +222,9 @@ TEST(WindowsScoreStore, GamesSavingAtOnceKeepEachOthersNames) {
   win_temp dir;
   std::string path = dir.file("hiscores.dat");
   dir.write("hiscores.dat", std::string(cap, '\0'));
-  win_opened holder = open_score_file(to_wide(path), true);
+  win_store::win_opened holder = win_store::open_score_file(to_wide(path), true);
   ASSERT_TRUE(holder.h.ok());
-  ASSERT_EQ(lock_scores(holder.h.get()), 0u);
+  ASSERT_EQ(win_store::try_lock_scores(holder.h.get()), 0u);
   const char* names[] = {"Ann", "Ben", "Cat"};
   std::vector<PROCESS_INFORMATION> games;
   for (const char* name : names) {
@@ -259,7 +269,12 @@ TEST(WindowsScoreStore, ScoresLiveBesideTheProgramOrInAppData) {
   wchar_t self[MAX_PATH];
   DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
   ASSERT_GT(n, 0u);
-  EXPECT_EQ(scores_beside_program(), to_utf8(folder_of(std::wstring(self, n)) + L"\\hiscores.dat"));
+  std::wstring beside = folder_of(std::wstring(self, n)) + L"\\hiscores.dat";
+  EXPECT_EQ(scores_beside_program(true), to_utf8(beside));
+  // A run that only reads (a replay) makes no file to find out: the file
+  // beside the program where there is one, else none.
+  bool there = GetFileAttributesW(beside.c_str()) != INVALID_FILE_ATTRIBUTES;
+  EXPECT_EQ(scores_beside_program(false), there ? to_utf8(beside) : "");
 
   std::string appdata = data_folder_path();
   const char* env = std::getenv("APPDATA");

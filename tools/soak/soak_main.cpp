@@ -75,7 +75,7 @@ int run_seed(uint32_t seed, const soak_options& o, report* r) {
   std::string tmpl = (fs::temp_directory_path() / "gulp-soak-XXXXXX").string();
   if (mkdtemp(tmpl.data()) == nullptr) return 2;
   fs::path dir = tmpl;
-  plat_set_score_path((dir / "hiscores.dat").string());
+  file_score_store scores(system_score_fs(), {(dir / "hiscores.dat").string()});
   plat_set_seed(seed);
   soak_host h(seed, o.per_seed);
   h.stop_at = o.stop_at;
@@ -83,7 +83,7 @@ int run_seed(uint32_t seed, const soak_options& o, report* r) {
   h.mirror_cap = sizeof r->script;
   h.after_present = [r](null_host& n) { r->frames = n.presents; };  // survives a crash
   plat_use_host(&h);
-  plat_use_score_store(&file_score_store());
+  plat_use_score_store(&scores);
   int status = gulp_main();
   r->frames = h.presents;
   r->game_frames = h.game_frames;

@@ -10,6 +10,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -75,6 +77,9 @@ std::string unusable_path(const std::string& path) {
   return "";
 }
 
+// The folders this run made, outermost first.
+std::vector<std::string> made;
+
 // Makes the directory path and every missing parent of it, once the whole
 // path is known to be usable, so that a path that fails leaves nothing made.
 bool make_folders(const std::string& path, std::string* why) {
@@ -84,7 +89,10 @@ bool make_folders(const std::string& path, std::string* why) {
     if (end < path.size() && path[end] != '/') continue;
     std::string level = path.substr(0, end);
     if (level.back() == '/') continue;
-    if (mkdir(level.c_str(), 0700) == 0) continue;
+    if (mkdir(level.c_str(), 0700) == 0) {
+      made.push_back(level);
+      continue;
+    }
     int err = errno;
     if (err == EEXIST && unusable_level(level).empty()) continue;
     *why = err == EEXIST ? unusable_level(level) : level + ": " + std::strerror(err);
@@ -102,6 +110,14 @@ std::string data_folder_path() {
   if (home.empty()) return "";
   if (home.back() != '/') home += '/';
   return home + ".local/share/" + folder_name;
+}
+
+void leave_new_data_folder() {
+  if (made.empty()) return;
+  if (chdir("/") != 0) return;
+  for (auto level = made.rbegin(); level != made.rend(); ++level)
+    if (rmdir(level->c_str()) != 0) break;
+  made.clear();
 }
 
 bool enter_data_folder(const std::string& path, std::string* why) {

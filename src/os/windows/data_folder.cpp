@@ -11,6 +11,8 @@
 namespace {
 
 constexpr wchar_t folder_name[] = L"Gulpniks";
+// The folder this run made ("" when it was there already).
+std::wstring made;
 
 }  // namespace
 
@@ -29,7 +31,9 @@ bool enter_data_folder(const std::string& path, std::string* why) {
     return false;
   }
   std::wstring wide = to_wide(path);
-  if (!CreateDirectoryW(wide.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+  if (CreateDirectoryW(wide.c_str(), nullptr)) {
+    made = wide;
+  } else if (GetLastError() != ERROR_ALREADY_EXISTS) {
     *why = path + ": " + win_reason(GetLastError());
     return false;
   }
@@ -43,4 +47,12 @@ bool enter_data_folder(const std::string& path, std::string* why) {
     return false;
   }
   return true;
+}
+
+void leave_new_data_folder() {
+  if (made.empty()) return;
+  // Windows removes no folder that is some program's current one.
+  SetCurrentDirectoryW(folder_of(made).c_str());
+  RemoveDirectoryW(made.c_str());
+  made.clear();
 }

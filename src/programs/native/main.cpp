@@ -24,13 +24,13 @@
 #include "recording_file.h"
 #include "same_file.h"
 #include "settings_file.h"
+#include "stores/save_layer.h"
+#include "stores/score_save.h"
+#include "system_settings.h"
 #ifdef _WIN32
 #include "os/windows/console.h"
 #include "os/windows/messages.h"
 #include "stores/windows/scores_place.h"
-#include "stores/windows/win_store.h"
-#else
-#include "stores/posix/score_file.h"
 #endif
 
 // The settings file of a game in the window (settings_file.h).
@@ -40,13 +40,8 @@ static std::string settings_file;
 // the file is there but cannot be read (said on standard error) or the
 // output cannot be written.
 static int print_score_file(const std::string& path, bool csv) {
-  plat_set_score_path(path);
-  plat_set_scores_read_only(true);  // read, never written
-#ifdef _WIN32
-  plat_use_score_store(&win_score_store());
-#else
-  plat_use_score_store(&file_score_store());
-#endif
+  file_score_store scores(system_score_fs(), {path, true});  // read, never written
+  plat_use_score_store(&scores);
   uint8_t probe[score_file_size];
   size_t size = 0;
   bool unusable = plat_load_scores(probe, sizeof probe, &size) == score_status::unusable;
@@ -110,9 +105,11 @@ static const char* bad_combination(const plat_options& opts) {
 }
 
 // Enters the data folder when the command line (or on Windows, a program
-// folder that takes no file) asks for it. false, said, when it cannot.
-static bool choose_folder(command_line* line) {
+// folder that takes no file) asks for it; *entered says whether it did.
+// false, said, when it cannot.
+static bool choose_folder(command_line* line, bool* entered) {
   bool data_folder = line->data_folder;
+  *entered = false;
 #ifdef _WIN32
   plat_options& opts = line->opts;
   // A game in the window started from the desktop keeps its scores beside
@@ -120,7 +117,7 @@ static bool choose_folder(command_line* line) {
   // is a temporary one.
   if (!opts.headless && !line->scores_given && !data_folder) {
     bool in_temp = program_in_temp_folder();
-    std::string beside = in_temp ? "" : scores_beside_program();
+    std::string beside = in_temp ? "" : scores_beside_program(opts.replay.empty());
     if (beside.empty())
       data_folder = true;
     else
@@ -130,7 +127,7 @@ static bool choose_folder(command_line* line) {
 #endif
   if (!data_folder) return true;
   std::string why;
-  if (enter_data_folder(data_folder_path(), &why)) return true;
+  if (enter_data_folder(data_folder_path(), &why)) return *entered = true;
   std::fprintf(stderr, "gulpniks: cannot use the data folder: %s\n", why.c_str());
   return false;
 }
@@ -151,9 +148,6 @@ static std::unique_ptr<host> make_host(const plat_options& opts, int64_t* script
     outputs.shot = skip_shot;
     std::unique_ptr<host> script = make_headless_host(script_opts, outputs, &script_seed);
     if (script) h = make_replay_host(std::move(script), make_sdl_host(opts), script_clock);
-    // A replay shows someone's session: their Hall of Fame is not this
-    // player's, and the score file is left exactly as it is.
-    plat_set_scores_read_only(true);
   } else {
     h = make_sdl_host(opts);
   }
@@ -169,15 +163,33 @@ static int run(int argc, char** argv) {
   // Before anything is written, so that a closed pipe fails a write instead
   // of ending the program.
   plat_install_signal_handlers();
+  // The class's Hall of Fame that the machine's administrator set up.
+  if (!line.scores_given) {
+    std::string configured = system_scores_setting();
+    if (!configured.empty()) {
+      line.opts.scores = configured;
+      line.scores_given = true;
+    }
+  }
+  // A replay shows someone's session: their Hall of Fame is not this
+  // player's, and the score file is left exactly as it is.
+  bool scores_read_only = !opts.replay.empty();
 #ifdef _WIN32
   if (opts.headless) win_no_message_box();
 #endif
-  if (!choose_folder(&line)) return 1;
+  bool data_folder = false;
+  if (!choose_folder(&line, &data_folder)) return 1;
+  // A run refused before it starts leaves no data folder it made.
+  auto refused = [data_folder](int status) {
+    if (data_folder) leave_new_data_folder();
+    return status;
+  };
   if (!line.print_scores.empty()) return print_score_file(opts.scores, line.print_scores == "csv");
   // A recording is written from its first line on: over the score file, it
   // would cut the Hall of Fame at once.
   if (!opts.record.empty() && same_file(opts.record, opts.scores))
-    return bad_usage("--record names the score file: the recording goes to a file of its own");
+    return refused(
+        bad_usage("--record names the score file: the recording goes to a file of its own"));
   if (opts.seed) plat_set_seed(*opts.seed);
   if (line.grade) plat_set_grade(*line.grade);
   // A game in the window starts at the grade last chosen on this computer
@@ -187,12 +199,11 @@ static int run(int argc, char** argv) {
     plat_set_remembered_grade(read_settings_grade(settings_file));
     plat_set_grade_keeper([](int8_t chosen) { write_settings_grade(settings_file, chosen); });
   }
-  plat_set_score_path(opts.scores);
   int64_t script_clock = 0;
   recording_file recording;
   bool record_failed = false;  // outlives the recording host, which sets it
   std::unique_ptr<host> h = make_host(opts, &script_clock);
-  if (!h) return 2;
+  if (!h) return refused(2);
   if (!opts.record.empty()) {
     if (!recording.open(opts.record)) {
       std::fprintf(stderr, "gulpniks: cannot write the recording %s: %s\n", opts.record.c_str(),
@@ -211,12 +222,8 @@ static int run(int argc, char** argv) {
         {}, true);
     if (record_failed) return 1;  // not even its first line: the session does not start
   }
-#ifdef _WIN32
-  score_store& store = win_score_store();
-#else
-  score_store& store = file_score_store();
-#endif
-  return run_program(*h, store, [&recording, &opts] {
+  file_score_store scores(system_score_fs(), {opts.scores, scores_read_only});
+  return run_program(*h, scores, [&recording, &opts] {
     // A recording whose window never opened has written nothing yet.
     return opts.record.empty() || !plat_display_opened() || recording.live() ||
            keep_recording(&recording, opts.record, "");

@@ -11,20 +11,20 @@
 #include <ctime>
 
 #include "stores/posix/score_io.h"
+#include "stores/save_layer.h"
+
+namespace posix_store {
 
 namespace {
 
 constexpr int max_links = 40;
-// Waiting for the lock polls, so that a stuck holder cannot hang the quit (a
-// blocking flock restarts after SIGTERM).
-constexpr int lock_wait_ms = 10000;
-constexpr int lock_poll_ms = 20;
 
-// The kernel's rule for links in sticky world-writable folders.
+// The kernel's rule for links in sticky world-writable folders, kept in
+// every folder that others may write (a class's group folder too).
 bool may_follow(const struct stat& link, const std::string& dir) {
   struct stat d;
   if (stat(dir.c_str(), &d) != 0) return false;
-  if ((d.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
+  if ((d.st_mode & (S_IWGRP | S_IWOTH)) == 0) return true;
   return link.st_uid == geteuid() || link.st_uid == d.st_uid;
 }
 
@@ -103,14 +103,24 @@ int write_start(int fd, const uint8_t* data, size_t n) {
   return 0;
 }
 
-int lock(int fd) {
-  for (int waited = 0;; waited += lock_poll_ms) {
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) return errno;
-    if (waited >= lock_wait_ms) return lock_timed_out;
-    struct timespec pause = {0, lock_poll_ms * 1000000L};
-    nanosleep(&pause, nullptr);
+int try_lock(int fd, bool writable) {
+  for (;;) {
+    int r = 0;
+    if (writable) {
+      struct flock fl = {};
+      fl.l_type = F_WRLCK;
+      fl.l_whence = SEEK_SET;
+      fl.l_start = static_cast<off_t>(score_save::lock_byte);
+      fl.l_len = 1;
+      r = fcntl(fd, F_OFD_SETLK, &fl);
+      // A kernel without lock descriptions: the process's own record lock.
+      if (r != 0 && errno == EINVAL) r = fcntl(fd, F_SETLK, &fl);
+    } else {
+      // A record lock for writing needs the file open for writing.
+      r = flock(fd, LOCK_EX | LOCK_NB);
+    }
+    if (r == 0) return 0;
+    if (errno != EINTR) return errno;
   }
 }
 
@@ -125,3 +135,13 @@ void sync_dir(const std::string& dir) {
   if (!fd.valid()) return;
   score_io.fsync(fd.get());  // some file systems cannot sync a folder; the rename is done anyway
 }
+
+const char* unshared_lock_option(const std::string& options) {
+  std::string all = "," + options + ",";
+  if (all.find(",nobrl,") != std::string::npos) return "nobrl";
+  for (const char* local : {",nolock,", ",local_lock=all,", ",local_lock=posix,"})
+    if (all.find(local) != std::string::npos) return "nolock";
+  return nullptr;
+}
+
+}  // namespace posix_store

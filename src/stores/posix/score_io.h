@@ -7,6 +7,8 @@
 
 #include <cstddef>
 
+namespace posix_store {
+
 struct score_io_calls {
   ssize_t (*pwrite)(int fd, const void* buf, size_t n, off_t at);
   int (*fsync)(int fd);
@@ -14,3 +16,5 @@ struct score_io_calls {
 };
 
 extern score_io_calls score_io;
+
+}  // namespace posix_store

@@ -1,5 +1,7 @@
 #include "stores/posix/score_plan.h"
 
+namespace posix_store {
+
 score_way choose_way(const struct stat& old, const struct stat& dir, uid_t uid) {
   // Another user's file: a new one would be the saver's, and in a sticky
   // folder the rename is refused anyway.
@@ -10,3 +12,5 @@ score_way choose_way(const struct stat& old, const struct stat& dir, uid_t uid) 
   if (old.st_nlink > 1) return score_way::in_place;
   return score_way::replace;
 }
+
+}  // namespace posix_store

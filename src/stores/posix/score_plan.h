@@ -5,7 +5,11 @@
 
 #include <sys/stat.h>
 
+namespace posix_store {
+
 enum class score_way { replace, in_place };
 
 // old: the score file; dir: its folder; uid: the user saving.
 score_way choose_way(const struct stat& old, const struct stat& dir, uid_t uid);
+
+}  // namespace posix_store

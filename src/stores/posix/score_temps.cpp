@@ -2,20 +2,24 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <random>
+
+namespace posix_store {
 
 namespace {
 
 constexpr char temp_prefix[] = ".hiscores.";
 constexpr size_t temp_prefix_len = sizeof temp_prefix - 1;
-constexpr size_t temp_random_len = 6;  // mkstemp's XXXXXX
+constexpr size_t temp_random_len = 6;
+constexpr int temp_tries = 100;
 // A save takes milliseconds; a temporary file this old belongs to no live one.
 constexpr time_t stale_seconds = 300;
 
@@ -30,9 +34,21 @@ bool is_temp_name(const char* name) {
 
 }  // namespace
 
+// Mode 0666 less the umask, as any new file gets, so that the umask need
+// not be read (which would change it for the whole process a moment).
 unique_fd make_temp(const std::string& dir, std::string* name) {
-  *name = dir + "/" + temp_prefix + std::string(temp_random_len, 'X');
-  return unique_fd(mkostemp(name->data(), O_CLOEXEC));
+  static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device rd;
+  std::uniform_int_distribution<size_t> letter(0, sizeof letters - 2);
+  for (int i = 0; i < temp_tries; ++i) {
+    std::string tail;
+    for (size_t k = 0; k < temp_random_len; ++k) tail += letters[letter(rd)];
+    *name = dir;
+    name->append("/").append(temp_prefix).append(tail);
+    int fd = open(name->c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return unique_fd(fd);
+  }
+  return unique_fd();
 }
 
 // Only names that this store makes, only regular files, and only old ones,
@@ -51,3 +67,5 @@ void remove_stale_temps(const std::string& dir) {
     if (now - st.st_mtime >= stale_seconds) unlinkat(dirfd(d), e->d_name, 0);
   }
 }
+
+}  // namespace posix_store

@@ -8,20 +8,27 @@
 #include <cstdint>
 #include <string>
 
-// Not errnos: the file appeared under this save (start again); no new file
-// can take the old one's place (write in place).
-constexpr int try_again = -2;
-constexpr int use_in_place = -3;
+namespace posix_store {
 
-// Writes out over the bytes of fd (the locked file, open for writing) and
-// cuts it to n. If that fails, puts the old bytes back as far as it can.
-// 0 or an errno.
-int write_in_place(int fd, const uint8_t* out, size_t n, const uint8_t* old, size_t old_size);
+// How write_new ended.
+enum class put_result {
+  done,
+  appeared,      // another game made the file first: start again
+  use_in_place,  // no new file can take the old one's place: write in place
+  failed,        // *err says why
+};
+
+// Writes out over the bytes of fd (open for writing), cuts it to n and
+// syncs it. 0 or an errno.
+int write_over(int fd, const uint8_t* out, size_t n);
 
 // Writes out to a temporary file beside target, synced, and puts it in
 // target's place: renamed over the old file, whose group and mode it takes
 // (old, its status), or linked as a new name when old is null (which fails
-// if another game made the file meanwhile: try_again). The folder is synced.
-// 0, try_again, use_in_place (never when old is null) or an errno; no
+// if another game made the file meanwhile: appeared). The folder is synced.
+// use_in_place never when old is null; *err is the errno of a failure. No
 // temporary file is left.
-int write_new(const std::string& target, const struct stat* old, const uint8_t* out, size_t n);
+put_result write_new(const std::string& target, const struct stat* old, const uint8_t* out,
+                     size_t n, int* err);
+
+}  // namespace posix_store

@@ -51,13 +51,16 @@ bool program_in_temp_folder() {
   return win_path_inside(long_path(folder), long_path(std::wstring(temp, n)));
 }
 
-std::string scores_beside_program() {
+std::string scores_beside_program(bool probe) {
   std::wstring folder = program_folder();
   if (folder.empty()) return "";
   std::wstring file = folder + L"\\" + score_name;
+  // A run that only reads makes no file to find out.
+  if (!probe)
+    return GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES ? to_utf8(file) : "";
   // A score file there that can be written is used, whatever the folder.
-  win_opened f = open_score_file(file, true);
+  win_store::win_opened f = win_store::open_score_file(file, true);
   if (f.writable) return to_utf8(file);
   unsigned long err = 0;
-  return folder_takes_new_file(folder, &err) ? to_utf8(file) : "";
+  return win_store::folder_takes_new_file(folder, &err) ? to_utf8(file) : "";
 }

@@ -7,7 +7,9 @@
 
 // The score file beside the program (a full path), or "" when the
 // program's folder takes no new file (Program Files, a read-only share).
-std::string scores_beside_program();
+// Without probe (a run that never saves: a replay), the file beside the
+// program where there is one, found without making a file there.
+std::string scores_beside_program(bool probe);
 
 // Whether the program runs from inside the user's temporary folder, where
 // Explorer (and other archive tools) unpack a zip's files to start one of

@@ -3,15 +3,11 @@
 #include <cstdio>
 #include <random>
 
-namespace {
+#include "stores/save_layer.h"
 
-// The lock is on one byte far past the end of any score file, so that
-// reading the file's bytes never meets it (Windows refuses reads of locked
-// bytes). Every game saving locks the same byte.
-constexpr DWORD lock_offset_high = 0x40000000;
-// Waiting for the lock polls, so that a stuck holder cannot hang the quit.
-constexpr int lock_wait_ms = 10000;
-constexpr int lock_poll_ms = 20;
+namespace win_store {
+
+namespace {
 
 constexpr wchar_t temp_prefix[] = L".hiscores.";
 constexpr int temp_random_len = 6;
@@ -52,16 +48,12 @@ win_opened open_score_file(const std::wstring& path, bool want_write) {
   return o;
 }
 
-unsigned long lock_scores(HANDLE h) {
-  for (int waited = 0;; waited += lock_poll_ms) {
-    OVERLAPPED at{};
-    at.OffsetHigh = lock_offset_high;
-    if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) return 0;
-    DWORD err = GetLastError();
-    if (err != ERROR_LOCK_VIOLATION && err != ERROR_IO_PENDING) return err;
-    if (waited >= lock_wait_ms) return lock_timed_out;
-    Sleep(lock_poll_ms);
-  }
+unsigned long try_lock_scores(HANDLE h) {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(score_save::lock_byte & 0xffffffffu);
+  at.OffsetHigh = static_cast<DWORD>(score_save::lock_byte >> 32);
+  if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) return 0;
+  return GetLastError();
 }
 
 bool replaced(HANDLE h, const std::wstring& path) {
@@ -161,3 +153,5 @@ void remove_stale_temps(const std::wstring& folder) {
   } while (FindNextFileW(search, &found));
   FindClose(search);
 }
+
+}  // namespace win_store

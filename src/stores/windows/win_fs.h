@@ -9,6 +9,8 @@
 
 #include "os/windows/handle.h"
 
+namespace win_store {
+
 struct win_opened {
   win_handle h;
   unsigned long err = 0;  // why h is not open: ERROR_FILE_NOT_FOUND when there is no file
@@ -16,15 +18,16 @@ struct win_opened {
 };
 
 // Opens the score file to read it and, when it can, to write it too, always
-// sharing it with other readers, writers and the replace of another game.
+// sharing it with other readers and writers.
 // Refuses what is not a plain file (a folder, a device).
 win_opened open_score_file(const std::wstring& path, bool want_write);
 
-// Not a Windows error: the lock was still held by another game after the wait.
-constexpr unsigned long lock_timed_out = 0xffffffffUL;
-// Takes the exclusive lock, waiting a while for it.
-unsigned long lock_scores(HANDLE h);
-// True when the name no longer leads to the open file (replaced since).
+// Takes the exclusive lock on the save's byte (score_save::lock_byte) once,
+// without waiting: 0, ERROR_LOCK_VIOLATION while another game holds it, or
+// another error.
+unsigned long try_lock_scores(HANDLE h);
+// True when the name no longer leads to the open file: a game of another
+// system (Linux on the same disk) renamed a new file over it.
 bool replaced(HANDLE h, const std::wstring& path);
 
 unsigned long read_start(HANDLE h, uint8_t* data, size_t cap, size_t* size);
@@ -40,3 +43,5 @@ win_handle make_temp(const std::wstring& folder, std::wstring* name, unsigned lo
 bool folder_takes_new_file(const std::wstring& folder, unsigned long* err);
 // Removes this store's old temporary files from folder (killed saves').
 void remove_stale_temps(const std::wstring& folder);
+
+}  // namespace win_store

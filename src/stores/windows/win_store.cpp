@@ -1,193 +1,204 @@
-// The score store on Windows: one file, read without ever blocking (the
-// lock is on a byte past its end), and saved under that lock through a
-// temporary file beside it that ReplaceFileW puts in its place, or over its
-// old bytes where the folder takes no new file. Binary throughout, so that a
-// byte 0x1A is a byte like any other.
-//
-// ReplaceFileW puts a new file under the old name, so a game that was
-// waiting holds the lock of a file that is gone: it checks after locking
-// that the name still leads to its file, and starts again if not. A file
-// that does not exist yet has nothing to lock: the first save moves its
-// temporary file into place, which fails if another game got there first,
-// and that game's file is then read and merged as usual.
 #include "stores/windows/win_store.h"
 
-#include <cstdio>
 #include <string>
-#include <vector>
 
 #include "os/windows/wide.h"
 #include "stores/windows/win_fs.h"
 
-namespace {
+namespace win_store {
 
-std::string score_path = "hiscores.dat";
-bool read_only = false;
-
-// Another game replacing the file again and again while this one waits.
-constexpr int max_attempts = 20;
-// What save_once returns: done, start again, or failed once it said why.
-enum class outcome { done, try_again, failed };
-// Not a Windows error: no new file can take the old one's place.
-constexpr unsigned long use_in_place = 0xfffffffeUL;
-// Not a Windows error: the file appeared under this save.
-constexpr unsigned long appeared = 0xfffffffdUL;
-
-outcome save_failed(const std::string& why) {
-  std::fprintf(stderr, "gulpniks: cannot save %s: %s\n", score_path.c_str(), why.c_str());
-  return outcome::failed;
-}
-
-std::string reason(unsigned long err) {
-  if (err == ERROR_BAD_FILE_TYPE) return "not a regular file";
-  return win_reason(err);
-}
-
-// Writes the new bytes to a temporary file beside target, flushed, and puts
-// it in target's place: over the old file (exists), or as a new name that
-// must not exist yet.
-unsigned long write_new(const std::wstring& target, bool exists, const uint8_t* out, size_t n) {
-  std::wstring folder = folder_of(target), tmp;
-  unsigned long err = 0;
-  win_handle t = make_temp(folder, &tmp, &err);
-  if (!t.ok()) return exists ? use_in_place : err;
-  err = write_start(t.get(), out, n);
-  if (err == 0 && !FlushFileBuffers(t.get())) err = GetLastError();
-  t.reset();
-  // Room for the old file's bytes but not for a second file.
-  if (exists && (err == ERROR_DISK_FULL || err == ERROR_HANDLE_DISK_FULL)) err = use_in_place;
-  if (err == 0 && exists) {
-    if (!ReplaceFileW(target.c_str(), tmp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                      nullptr, nullptr)) {
-      err = GetLastError();
-      // A file that may be written but not deleted (a shared folder's rights).
-      if (err == ERROR_ACCESS_DENIED || err == ERROR_UNABLE_TO_REMOVE_REPLACED) err = use_in_place;
-    }
-  } else if (err == 0 && !MoveFileExW(tmp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
-    err = GetLastError();
-    if (err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS) err = appeared;
-  }
-  if (err != 0) DeleteFileW(tmp.c_str());
-  return err;
-}
-
-// Writes over the locked file's bytes; puts the old ones back if that fails.
-unsigned long write_in_place(const win_opened& f, const uint8_t* out, size_t n, const uint8_t* old,
-                             size_t old_size) {
-  if (!f.writable) return ERROR_ACCESS_DENIED;
-  unsigned long err = write_start(f.h.get(), out, n);
-  if (err == 0 && !FlushFileBuffers(f.h.get())) err = GetLastError();
-  if (err != 0) {
-    write_start(f.h.get(), old, old_size);
-    FlushFileBuffers(f.h.get());
-  }
-  return err;
-}
-
-outcome save_once(size_t cap, score_update update, std::vector<uint8_t>& old,
-                  std::vector<uint8_t>& out) {
-  std::wstring target = full_path(to_wide(score_path));
-  if (target.empty()) return save_failed("not a usable file name");
-  win_opened f = open_score_file(target, true);
-  if (!f.h.ok() && f.err != ERROR_FILE_NOT_FOUND) return save_failed(reason(f.err));
-  if (f.h.ok()) {
-    unsigned long err = lock_scores(f.h.get());
-    if (err == lock_timed_out) return save_failed("another program keeps it locked");
-    // Any other error (no locks on this file system): save without the lock.
-    if (replaced(f.h.get(), target)) return outcome::try_again;
-  }
-  remove_stale_temps(folder_of(target));
-  size_t old_size = 0;
-  unsigned long err = f.h.ok() ? read_start(f.h.get(), old.data(), cap, &old_size) : 0;
-  if (err == 0) {
-    size_t n = update(f.h.ok() ? score_status::read : score_status::missing, old.data(), old_size,
-                      out.data());
-    if (n > 0) {
-      err = write_new(target, f.h.ok(), out.data(), n);
-      if (err == use_in_place) err = write_in_place(f, out.data(), n, old.data(), old_size);
-    }
-  }
-  if (err == appeared) return outcome::try_again;
-  if (err != 0) return save_failed(reason(err));
-  return outcome::done;  // the handle, and with it the lock, closes here
-}
-
-}  // namespace
-
-void plat_set_score_path(const std::string& path) { score_path = path; }
-void plat_set_scores_read_only(bool on) { read_only = on; }
-
-void win_make_scores_writable() {
-  if (read_only) return;
-  std::wstring target = full_path(to_wide(score_path));
-  DWORD attributes = GetFileAttributesW(target.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
-      (attributes & FILE_ATTRIBUTE_READONLY) == 0)
-    return;
-  SetFileAttributesW(target.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
-}
-
-score_status win_load_scores(uint8_t* data, size_t cap, size_t* size) {
-  *size = 0;
-  std::wstring target = full_path(to_wide(score_path));
-  unsigned long err = ERROR_INVALID_NAME;
-  if (!target.empty()) {
-    win_opened f = open_score_file(target, false);
-    if (!f.h.ok() && f.err == ERROR_FILE_NOT_FOUND) return score_status::missing;
-    err = f.h.ok() ? read_start(f.h.get(), data, cap, size) : f.err;
-    if (err == 0) return score_status::read;
-    *size = 0;
-  }
-  std::fprintf(stderr, "gulpniks: cannot read %s: %s; the scores will not be saved\n",
-               score_path.c_str(), reason(err).c_str());
-  return score_status::unusable;
-}
-
-void win_say_if_unsaveable() {
-  if (read_only) return;
-  std::wstring target = full_path(to_wide(score_path));
-  if (target.empty()) return;  // the load has said that this file is not saved
-  std::string folder = to_utf8(folder_of(target));
-  bool exists = GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES;
-  if (exists && open_score_file(target, true).writable) return;
-  unsigned long err = 0;
-  if (folder_takes_new_file(folder_of(target), &err)) return;
-  if (exists)
-    std::fprintf(stderr,
-                 "gulpniks: %s cannot be saved: neither it nor its folder %s can be written (%s)\n",
-                 score_path.c_str(), folder.c_str(), reason(err).c_str());
-  else
-    std::fprintf(stderr, "gulpniks: %s cannot be saved: its folder %s: %s\n", score_path.c_str(),
-                 folder.c_str(), reason(err).c_str());
-}
-
-bool win_save_scores(size_t cap, score_update update) {
-  if (read_only) return true;
-  std::vector<uint8_t> old(cap), out(cap);
-  for (int attempt = 0; attempt < max_attempts; ++attempt) {
-    outcome r = save_once(cap, update, old, out);
-    if (r != outcome::try_again) return r == outcome::done;
-  }
-  save_failed("other programs keep changing it");
-  return false;
-}
+using score_save::fs_kind;
+using score_save::fs_status;
 
 namespace {
 
-class win_store : public score_store {
+constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+fs_status from_error(unsigned long err) {
+  fs_kind kind = fs_kind::failed;
+  switch (err) {
+    case 0:
+      return {};
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      kind = fs_kind::missing;
+      break;
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS:
+      kind = fs_kind::exists;
+      break;
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_IO_PENDING:
+      kind = fs_kind::busy;
+      break;
+    // A file held for a moment without sharing (a virus scanner), a
+    // network name gone for a moment: open it again.
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_NETNAME_DELETED:
+    case ERROR_UNEXP_NET_ERR:
+      kind = fs_kind::stale;
+      break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      kind = fs_kind::no_room;
+      break;
+    case ERROR_NOT_SUPPORTED:
+    case ERROR_INVALID_FUNCTION:
+      kind = fs_kind::no_locks;
+      break;
+    case ERROR_BAD_FILE_TYPE:
+      kind = fs_kind::not_regular;
+      break;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+      kind = fs_kind::denied;
+      break;
+    default:
+      break;
+  }
+  return {kind, static_cast<long>(err)};
+}
+
+std::wstring copy_name(const std::wstring& target) {
+  std::wstring folder = folder_of(target);
+  return folder + L"\\." + target.substr(folder.size() + 1) + L".saving";
+}
+
+// Flushes to the disk all that was written through h.
+unsigned long flushed(HANDLE h, unsigned long err) {
+  if (err == 0 && !FlushFileBuffers(h)) return GetLastError();
+  return err;
+}
+
+class win_file : public score_save::fs_file {
  public:
-  score_status load(uint8_t* data, size_t cap, size_t* size) override {
-    score_status status = win_load_scores(data, cap, size);
-    if (status != score_status::unusable) win_say_if_unsaveable();
-    return status;
+  win_file(win_handle h, bool writable) : h_(std::move(h)), writable_(writable) {}
+  bool writable() const override { return writable_; }
+  fs_status try_lock() override { return from_error(try_lock_scores(h_.get())); }
+  fs_status read(uint8_t* data, size_t cap, size_t* size) override {
+    return from_error(read_start(h_.get(), data, cap, size));
   }
-  bool save(size_t cap, score_update update) override { return win_save_scores(cap, update); }
-  void make_writable() override { win_make_scores_writable(); }
+  fs_status write_over(const uint8_t* data, size_t n) override {
+    return from_error(flushed(h_.get(), write_start(h_.get(), data, n)));
+  }
+  bool renamed_away(const std::string& target) override {
+    return replaced(h_.get(), to_wide(target));
+  }
+
+ private:
+  win_handle h_;
+  bool writable_;
+};
+
+class win_fs : public score_save::score_fs {
+ public:
+  fs_status resolve(const std::string& path, std::string* target) override {
+    std::wstring full = full_path(to_wide(path));
+    if (full.empty()) return {fs_kind::failed, ERROR_INVALID_NAME};
+    *target = to_utf8(full);
+    return {};
+  }
+
+  std::unique_ptr<score_save::fs_file> open(const std::string& target, bool write,
+                                            fs_status* status) override {
+    win_opened f = open_score_file(to_wide(target), write);
+    *status = from_error(f.err);
+    if (!f.h.ok()) return nullptr;
+    return std::make_unique<win_file>(std::move(f.h), f.writable);
+  }
+
+  score_save::save_way way(score_save::fs_file&, const std::string&) override {
+    return score_save::save_way::in_place;
+  }
+
+  fs_status put_new(const std::string& target, score_save::fs_file* f, const uint8_t* data,
+                    size_t n) override {
+    if (f != nullptr) return {fs_kind::denied, 0};  // in place only
+    std::wstring wide = to_wide(target), tmp;
+    unsigned long err = 0;
+    win_handle t = make_temp(folder_of(wide), &tmp, &err);
+    if (!t.ok()) return from_error(err);
+    err = flushed(t.get(), write_start(t.get(), data, n));
+    t.reset();
+    if (err == 0 && !MoveFileExW(tmp.c_str(), wide.c_str(), MOVEFILE_WRITE_THROUGH))
+      err = GetLastError();
+    if (err != 0) DeleteFileW(tmp.c_str());
+    return from_error(err);
+  }
+
+  void remove_stale_temps(const std::string& target) override {
+    win_store::remove_stale_temps(folder_of(to_wide(target)));
+  }
+
+  fs_status write_copy(const std::string& target, const uint8_t* data, size_t n) override {
+    win_handle h(CreateFileW(copy_name(to_wide(target)).c_str(), GENERIC_READ | GENERIC_WRITE,
+                             share_all, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr));
+    if (!h.ok()) return from_error(GetLastError());
+    if (GetFileType(h.get()) != FILE_TYPE_DISK) return {fs_kind::not_regular, 0};
+    return from_error(flushed(h.get(), write_start(h.get(), data, n)));
+  }
+
+  fs_status read_copy(const std::string& target, uint8_t* data, size_t cap, size_t* size) override {
+    *size = 0;
+    win_opened f = open_score_file(copy_name(to_wide(target)), false);
+    if (!f.h.ok()) return from_error(f.err);
+    return from_error(read_start(f.h.get(), data, cap, size));
+  }
+
+  void clear_copy(const std::string& target) override {
+    std::wstring name = copy_name(to_wide(target));
+    if (DeleteFileW(name.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND) return;
+    win_opened f = open_score_file(name, true);
+    if (f.writable) flushed(f.h.get(), write_start(f.h.get(), nullptr, 0));
+  }
+
+  fs_status folder_takes_files(const std::string& target) override {
+    unsigned long err = 0;
+    if (folder_takes_new_file(folder_of(to_wide(target)), &err)) return {};
+    return from_error(err);
+  }
+
+  std::string folder_name(const std::string& target) override {
+    return to_utf8(folder_of(to_wide(target)));
+  }
+
+  // Windows cannot tell a share's locks from another's.
+  std::string lock_note(const std::string&) override { return ""; }
+
+  void make_writable(const std::string& target) override {
+    std::wstring wide = to_wide(target);
+    DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+        (attributes & FILE_ATTRIBUTE_READONLY) == 0)
+      return;
+    SetFileAttributesW(wide.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+  }
+
+  bool on_network(const std::string& target) override {
+    std::wstring wide = to_wide(target);
+    if (wide.rfind(L"\\\\", 0) == 0) return true;  // \\server\share
+    wchar_t root[MAX_PATH];
+    if (!GetVolumePathNameW(wide.c_str(), root, MAX_PATH)) return false;
+    return GetDriveTypeW(root) == DRIVE_REMOTE;
+  }
+
+  std::string describe(fs_status st) override {
+    if (st.kind == fs_kind::not_regular) return "not a regular file";
+    if (st.kind == fs_kind::no_room && st.code == 0) return "no room left on the disk";
+    if (st.code != 0) return win_reason(static_cast<unsigned long>(st.code));
+    if (st.kind == fs_kind::denied) return win_reason(ERROR_ACCESS_DENIED);
+    return "unknown failure";
+  }
+
+  void sleep_ms(int ms) override { Sleep(static_cast<DWORD>(ms)); }
+  int64_t now_ms() override { return static_cast<int64_t>(GetTickCount64()); }
 };
 
 }  // namespace
 
-score_store& win_score_store() {
-  static win_store store;
-  return store;
+}  // namespace win_store
+
+score_save::score_fs& system_score_fs() {
+  static win_store::win_fs fs;
+  return fs;
 }

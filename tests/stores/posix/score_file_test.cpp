@@ -26,6 +26,7 @@
 #include "halloffame/journal.h"
 #include "halloffame/scores.h"
 #include "platform/platform.h"
+#include "stores/posix/score_fs.h"
 #include "stores/posix/score_io.h"
 #include "temp_dir.h"
 
@@ -133,14 +134,9 @@ class ScoreFile : public ::testing::Test {
  protected:
   temp_dir dir;
   std::string path = dir.file("hiscores.dat");
-  void SetUp() override {
-    plat_use_score_store(&file_score_store());
-    plat_set_score_path(path);
-  }
-  void TearDown() override {
-    plat_set_score_path("hiscores.dat");
-    plat_use_score_store(nullptr);
-  }
+  file_score_store store{system_score_fs(), {path}};
+  void SetUp() override { plat_use_score_store(&store); }
+  void TearDown() override { plat_use_score_store(nullptr); }
 };
 
 // A file that cannot be read, or is no regular file, gives the default
@@ -215,12 +211,13 @@ TEST_F(ScoreFile, SymbolicLinkStaysAndItsTargetGetsTheScores) {
 TEST_F(ScoreFile, ReadOnlyStoreChangesNothing) {
   dir.write("hiscores.dat", old_file());
   chmod(path.c_str(), 0444);
-  plat_set_scores_read_only(true);
+  file_score_store replay(system_score_fs(), {path, true});
+  plat_use_score_store(&replay);
   make_scores_writable();
   load_scores();
   erase_scores();
   bool ok = save_scores();
-  plat_set_scores_read_only(false);
+  plat_use_score_store(&store);
   EXPECT_TRUE(ok);
   EXPECT_EQ(dir.read("hiscores.dat"), old_file());
   struct stat st;
@@ -292,8 +289,12 @@ TEST_F(ScoreFile, StartSaysWhenTheSaveCannotWork) {
     }
     std::string r = in_child(dir, [&]() -> std::string {
       if (chmod(dir.path.c_str(), c.folder_mode) != 0) return "chmod";
-      plat_set_score_path(dir.file(c.path));
-      std::string err = stderr_of(file_say_if_unsaveable);
+      std::string err = stderr_of([&] {
+        file_score_store start(system_score_fs(), {dir.file(c.path)});
+        std::vector<uint8_t> data(score_file_size);
+        size_t n = 0;
+        start.load(data.data(), data.size(), &n);
+      });
       chmod(dir.path.c_str(), 0755);
       if (*c.said == '\0') return err;
       if (lines(err) != 1 || err.find(c.said) == std::string::npos) return "said: " + err;
@@ -364,11 +365,11 @@ class ScoreSaveFault : public ScoreFile {
   void SetUp() override {
     ScoreFile::SetUp();
     fault::reset();
-    score_io = {fault::pwrite, fault::fsync, fault::rename};
+    posix_store::score_io = {fault::pwrite, fault::fsync, fault::rename};
     dir.write("hiscores.dat", old_file());
   }
   void TearDown() override {
-    score_io = {::pwrite, ::fsync, ::rename};
+    posix_store::score_io = {::pwrite, ::fsync, ::rename};
     fault::reset();
     ScoreFile::TearDown();
   }
@@ -519,6 +520,30 @@ TEST_F(ScoreSaveFault, KilledSavesLeaveTheOldOrTheNewFile) {
   EXPECT_TRUE(save_scores());
   EXPECT_EQ(temp_files(dir.path), 0);
   EXPECT_EQ(dir.read("hiscores.dat").size(), static_cast<size_t>(score_file_size));
+}
+
+// A share whose locks stay on this machine is told from its mount options
+// (as /proc/self/mountinfo gives them: the mount's, then the file system's).
+TEST(MountOptions, LocksThatOtherMachinesDoNotSeeAreFound) {
+  const struct {
+    const char* options;
+    const char* unshared;  // nullptr: the locks are shared
+  } cases[] = {
+      {"rw,relatime,rw,vers=3.1.1,cache=strict,nobrl,uid=0", "nobrl"},
+      {"rw,relatime,rw,vers=3.1.1,cache=strict,uid=0", nullptr},
+      {"rw,relatime,rw,vers=3,nolock,proto=tcp,local_lock=all", "nolock"},
+      {"rw,relatime,rw,vers=4.2,local_lock=posix", "nolock"},
+      {"rw,relatime,rw,vers=4.2,local_lock=none", nullptr},
+      {"rw,relatime,rw,vers=4.2,local_lock=flock", nullptr},  // record locks still shared
+      {"nobrlx,xnolock", nullptr},
+      {"", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    const char* got = posix_store::unshared_lock_option(c.options);
+    EXPECT_EQ(got == nullptr ? std::string("-") : got,
+              c.unshared == nullptr ? std::string("-") : c.unshared);
+  }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "halloffame/journal.h"
 #include "halloffame/scores.h"
 #include "platform/platform.h"
+#include "score_lock.h"
 #include "stores/posix/score_file.h"
 #include "temp_dir.h"
 
@@ -72,7 +73,8 @@ played play_as(const user& u, const std::string& file, const std::function<void(
         setuid(u.uid) == 0) {
       umask(007);
       dup2(out[1], 2);  // standard error goes to the parent
-      plat_set_score_path(file);
+      file_score_store store(system_score_fs(), {file});
+      plat_use_score_store(&store);
       make_scores_writable();
       load_scores();
       if (change) change();
@@ -141,6 +143,12 @@ std::string with_best(const std::vector<std::string>& names) {
   return (top + data.substr(0, 290)).substr(0, 290) + data.substr(290);
 }
 
+int count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 void own(const std::string& path, const user& u, gid_t gid, mode_t mode) {
   ASSERT_EQ(lchown(path.c_str(), u.uid, gid), 0) << path;
   ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
@@ -158,17 +166,6 @@ file_state state_of(const std::string& path) {
   return {st.st_uid, st.st_gid, st.st_mode & 07777};
 }
 
-// The score file's own calls, without the file store's warning at load
-// time: the messages these tests count are those of the save.
-struct plain_file_store : score_store {
-  score_status load(uint8_t* data, size_t cap, size_t* size) override {
-    return file_load_scores(data, cap, size);
-  }
-  bool save(size_t cap, score_update update) override { return file_save_scores(cap, update); }
-  void make_writable() override { file_make_scores_writable(); }
-};
-plain_file_store plain_store;
-
 class SharedScores : public ::testing::Test {
  protected:
   temp_dir dir;
@@ -178,9 +175,7 @@ class SharedScores : public ::testing::Test {
     if (geteuid() != 0) GTEST_SKIP() << "needs root, to play as several users";
     chmod(dir.path.c_str(), 0755);
     fs::create_directory(room);
-    plat_use_score_store(&plain_store);
   }
-  void TearDown() override { plat_use_score_store(nullptr); }
 };
 
 // A group folder without the setgid bit: every save keeps the file's group,
@@ -203,6 +198,7 @@ TEST_F(SharedScores, GroupFolderKeepsTheFilesGroup) {
     EXPECT_EQ(b.err, "");
     EXPECT_EQ(dir.read("room/hiscores.dat"), with_best({"Ann", "Bo"}));  // Ann's is the better
     EXPECT_EQ(state_of(file), (file_state{c.owner.uid, class_gid, 0660}));
+    EXPECT_FALSE(fs::exists(room + "/.hiscores.dat.saving"));  // no repair copy outlives a save
   }
 }
 
@@ -247,13 +243,15 @@ TEST_F(SharedScores, FilesThatANewFileCannotReplaceAreWrittenInPlace) {
     }
     EXPECT_EQ(inode_of(file), before);
     EXPECT_EQ(state_of(file), (file_state{c.owner.uid, c.owner.gid, c.mode}));
+    EXPECT_FALSE(fs::exists(room + "/.hiscores.dat.saving"));
   }
 }
 
-// A symbolic link in a sticky folder that others may write is followed only
-// when it is the player's or the folder owner's, as the kernel's own rule
-// has it; another user's link is neither read nor written through.
-TEST_F(SharedScores, AnotherUsersLinkInAStickyFolderIsNeverFollowed) {
+// A symbolic link in a folder that others may write (a sticky one, a class's
+// setgid group folder) is followed only when it is the player's or the
+// folder owner's, as the kernel's own rule for sticky folders has it;
+// another user's link is neither read nor written through.
+TEST_F(SharedScores, AnotherUsersLinkInASharedFolderIsNeverFollowed) {
   std::string home = dir.file("home");
   fs::create_directory(home);
   own(home, pupil_a, pupil_a.gid, 0700);
@@ -273,31 +271,37 @@ TEST_F(SharedScores, AnotherUsersLinkInAStickyFolderIsNeverFollowed) {
       {"the player's own link", pupil_a, true, true},
       {"the folder owner's link", teacher, true, true},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    fs::remove(file);
-    dir.write("home/notes.txt",
-              defaults());  // as good as any bytes, and readable as scores
-    own(notes, pupil_a, pupil_a.gid, 0600);
-    own(room, teacher, teacher.gid, 01777);
-    if (c.before_start) plant(c.link_owner, notes);
-    played a = play_as(pupil_a, file, enter("Ann"), [&] {
-      if (!c.before_start) plant(c.link_owner, notes);
-    });
-    ASSERT_EQ(a.problem, "");
-    EXPECT_TRUE(fs::is_symlink(file));
-    EXPECT_EQ(dir.read("home/notes.txt"), c.followed ? with_best({"Ann"}) : defaults());
-    if (c.followed) {
-      EXPECT_TRUE(a.saved) << a.err;
-      EXPECT_EQ(a.err, "");
-    } else {
-      // Told once, at start (the scores of the run are then not saved) or at
-      // quit.
-      EXPECT_EQ(std::count(a.err.begin(), a.err.end(), '\n'), 1) << a.err;
-      EXPECT_NE(a.err.find("Permission denied"), std::string::npos) << a.err;
-      EXPECT_EQ(a.saved, c.before_start);
+  const struct {
+    const char* what;
+    gid_t gid;
+    mode_t mode;
+  } folders[] = {{"sticky folder", teacher.gid, 01777}, {"group folder", class_gid, 02770}};
+  for (const auto& folder : folders)
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(folder.what) + ": " + c.what);
+      fs::remove(file);
+      dir.write("home/notes.txt",
+                defaults());  // as good as any bytes, and readable as scores
+      own(notes, pupil_a, pupil_a.gid, 0600);
+      own(room, teacher, folder.gid, folder.mode);
+      if (c.before_start) plant(c.link_owner, notes);
+      played a = play_as(pupil_a, file, enter("Ann"), [&] {
+        if (!c.before_start) plant(c.link_owner, notes);
+      });
+      ASSERT_EQ(a.problem, "");
+      EXPECT_TRUE(fs::is_symlink(file));
+      EXPECT_EQ(dir.read("home/notes.txt"), c.followed ? with_best({"Ann"}) : defaults());
+      if (c.followed) {
+        EXPECT_TRUE(a.saved) << a.err;
+        EXPECT_EQ(a.err, "");
+      } else {
+        // Told once, at start (the scores of the run are then not saved) or at
+        // quit.
+        EXPECT_EQ(std::count(a.err.begin(), a.err.end(), '\n'), 1) << a.err;
+        EXPECT_NE(a.err.find("Permission denied"), std::string::npos) << a.err;
+        EXPECT_EQ(a.saved, c.before_start);
+      }
     }
-  }
 }
 
 // Mounts for the test's own folder, undone however the test ends.
@@ -340,6 +344,38 @@ TEST_F(SharedScores, FullDiskIsWrittenInPlaceWhereThatFits) {
   }
 }
 
+// Pupils taking turns on the teacher's group file in a sticky folder write
+// it in place; each keeps the other's name, and no repair copy is left that
+// the next one could not empty.
+TEST_F(SharedScores, PupilsTakingTurnsInAStickyFolderKeepEachOthersNames) {
+  for (mode_t mode : {0660, 0666}) {
+    SCOPED_TRACE(mode);
+    own(room, teacher, class_gid, 01777);
+    dir.write("room/hiscores.dat", defaults());
+    own(file, teacher, class_gid, mode);
+    played a = play_as(pupil_a, file, enter("Ann"));
+    ASSERT_EQ(a.problem, "");
+    EXPECT_TRUE(a.saved) << a.err;
+    played b = play_as(pupil_b, file, enter("Bo"));
+    EXPECT_TRUE(b.saved) << b.err;
+    EXPECT_EQ(dir.read("room/hiscores.dat"), with_best({"Ann", "Bo"}));
+    EXPECT_FALSE(fs::exists(room + "/.hiscores.dat.saving"));
+    EXPECT_EQ(state_of(file), (file_state{teacher.uid, class_gid, mode}));
+  }
+}
+
+// Another user's file that this player may not write, in a sticky folder
+// where no new file may take its place: said at start, not only at quit.
+TEST_F(SharedScores, FileThatCannotBeSavedInAStickyFolderIsSaidAtStart) {
+  own(room, teacher, teacher.gid, 01777);
+  dir.write("room/hiscores.dat", defaults());
+  own(file, teacher, teacher.gid, 0644);
+  played a = play_as(pupil_a, file, nullptr);
+  ASSERT_EQ(a.problem, "");
+  EXPECT_EQ(count(a.err, "cannot be saved"), 1) << a.err;
+  EXPECT_EQ(count(a.err, "\n"), 1) << a.err;
+}
+
 // A run that changed nothing touches nothing (not even the lock) and
 // succeeds, wherever the file lies; the same places still refuse a run's
 // changes, with one line.
@@ -360,8 +396,8 @@ TEST_F(SharedScores, RunThatChangedNothingTouchesNothing) {
       {"a file another program keeps locked",
        [&](mount_guard&, int& fd) {
          own(file, pupil_a, pupil_a.gid, 0644);
-         fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-         flock(fd, LOCK_EX);
+         fd = open(file.c_str(), O_RDWR | O_CLOEXEC);
+         hold_score_lock(fd);
        },
        nullptr},  // with a change, the save would wait ten seconds for the lock
   };
@@ -385,7 +421,7 @@ TEST_F(SharedScores, RunThatChangedNothingTouchesNothing) {
       if (changed) {
         EXPECT_NE(a.err.find(c.refusal), std::string::npos) << a.err;
       }
-      EXPECT_EQ(std::count(a.err.begin(), a.err.end(), '\n'), changed ? 1 : 0) << a.err;
+      EXPECT_EQ(count(a.err, "cannot save"), changed ? 1 : 0) << a.err;
       EXPECT_EQ(dir.read("room/hiscores.dat"), defaults() + "tail");
       EXPECT_EQ(state_of(file), before);
     }
