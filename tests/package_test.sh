@@ -61,7 +61,13 @@ appstream() {
   out=$(appstreamcli "$@" --no-net --override=cid-desktopapp-is-not-rdns=info 2>&1) ||
     fail "appstreamcli $1: $out"
 }
-appstream validate-tree "$root"
+# Nor has it a homepage yet: the package as shipped names none, which
+# AppStream 1.0 warns of (0.16 knows no such check); with the addresses
+# filled in below, the metainfo passes without that leave.
+no_homepage=()
+appstreamcli --version | grep -q 'version: 0\.' ||
+  no_homepage=(--override=url-homepage-missing=info)
+appstream validate-tree "$root" "${no_homepage[@]}"
 metainfo=$root/usr/share/metainfo/gulpniks.metainfo.xml
 day=$(date -u +%F -d "$(zcat "$root/usr/share/doc/gulpniks/changelog.gz" |
   sed -n '0,/^ -- /s/^ -- .*>  //p')")
