@@ -47,7 +47,7 @@ add_deb_src() {
     echo "URIs: $uris"
     echo "Suites: $suites"
     echo "Components: ${comps:-main}"
-    [ -n "$key" ] && echo "Signed-By: $key"
+    if [ -n "$key" ]; then echo "Signed-By: $key"; fi
   } | $sudo tee "$src_list" >/dev/null
   $sudo apt-get update -qq
 }
