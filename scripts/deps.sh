@@ -7,6 +7,7 @@
 #   deps.sh windows       cross-building the Windows program (MinGW-w64, Wine)
 #   deps.sh windows-test  the Windows program's tests under Wine too
 #   deps.sh [test]        the test suite and the benchmarks (the package's too)
+#   deps.sh fresh         making fresh Debian roots (scripts/fresh.sh)
 # Several may be named at once. Uses sudo when not run as root. Each list
 # below names what Debian 12 and Debian 13 both call the same; clang is the
 # release's own (the unversioned packages), never a pinned version.
@@ -27,6 +28,7 @@ windows_test=(libgtest-dev xvfb xdotool xauth python3)
 # manager of the window tests.
 tests=(libgtest-dev libbenchmark-dev xvfb xdotool xauth clang-format clang-tidy openbox clang
        libclang-rt-dev)
+fresh=(debootstrap util-linux)
 
 packages=()
 [ $# -gt 0 ] || set -- test
@@ -43,9 +45,10 @@ for what in "$@"; do
     windows) packages+=("${windows[@]}") ;;
     windows-test) packages+=("${windows[@]}" "${build[@]}" "${windows_test[@]}") ;;
     test) packages+=("${build[@]}" "${tests[@]}" "${package[@]}") ;;
+    fresh) packages+=("${fresh[@]}") ;;
     *)
       echo "deps.sh: no such list: $what (play, package, web, web-test, windows," \
-        "windows-test, test)" >&2
+        "windows-test, test, fresh)" >&2
       exit 2 ;;
   esac
 done

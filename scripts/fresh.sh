@@ -34,9 +34,7 @@ release=$1
 shift
 command=$*
 [ "$(id -u)" -eq 0 ] || { echo "fresh.sh: needs root (debootstrap, chroot)" >&2; exit 1; }
-for tool in debootstrap unshare; do
-  command -v "$tool" >/dev/null || { echo "fresh.sh: needs $tool (apt-get install $tool)" >&2; exit 1; }
-done
+"$repo/scripts/deps.sh" fresh
 mirror=http://deb.debian.org/debian
 
 # --- the bare root, made once --------------------------------------------------
