@@ -84,9 +84,18 @@ fi
 src=/root/gulpniks
 $user && src=/var/tmp/gulpniks
 mkdir -p "$root$src"
-(cd "$repo" && git ls-files -z --cached --others --exclude-standard |
-  while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
-  tar -c --null -T -) | tar -x -C "$root$src"
+# Git's files, committed or not (a file deleted but not committed left
+# out); from a tarball, everything but the build folders.
+(
+  cd "$repo"
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files -z --cached --others --exclude-standard |
+      while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
+      tar -c --null -T -
+  else
+    tar -c --exclude='./build*' --exclude=node_modules .
+  fi
+) | tar -x -C "$root$src"
 
 # The rest runs in a mount namespace of its own: its mounts go when it ends.
 # The environment is that of a first login: no LANG, no proxy, nothing of
