@@ -72,7 +72,7 @@ configure_file(packaging/gulpniks.metainfo.xml ${CMAKE_CURRENT_BINARY_DIR}/gulpn
 
 add_executable(gulp_screenshot tools/screenshot.cpp)
 target_link_libraries(gulp_screenshot PRIVATE gulp_core)
-target_include_directories(gulp_screenshot PRIVATE ${STB_INCLUDE_DIR})
+target_include_directories(gulp_screenshot SYSTEM PRIVATE ${STB_INCLUDE_DIR})
 set(shot_dir ${CMAKE_CURRENT_BINARY_DIR}/screenshot)
 set(screenshot ${CMAKE_CURRENT_BINARY_DIR}/gulpniks-screenshot.png)
 add_custom_command(OUTPUT ${screenshot}

@@ -27,8 +27,10 @@ set(GULP_WEB_LINK
   # shots, state lines and scores; standard output and error go to the
   # console. src/programs/browser/no_files.cpp makes any fopen fail.
   -sFILESYSTEM=0
-  # Only what the page's Module gives (web/js/program.js).
-  "-sINCOMING_MODULE_JS_API=['arguments','canvas','print','printErr','preRun','onRuntimeInitialized','instantiateWasm']"
+  # Only what the page's Module gives (web/js/program.js), and
+  # noExitRuntime: without it newer Emscriptens (3.1.69) count the return
+  # of main, when it first sleeps, as the program's end.
+  "-sINCOMING_MODULE_JS_API=['arguments','canvas','print','printErr','preRun','onRuntimeInitialized','instantiateWasm','noExitRuntime']"
   # The smaller allocator: the program allocates little, and rarely.
   -sMALLOC=emmalloc
   -sALLOW_MEMORY_GROWTH=1

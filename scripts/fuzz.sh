@@ -7,7 +7,16 @@
 # the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DGULP_FUZZ=ON -DGULP_TESTS=OFF \
+# The release's own clang (Debian's clang package), else the newest
+# versioned one there is.
+cxx=$(command -v clang++ || ls /usr/bin/clang++-[0-9]* 2>/dev/null | sort -V | tail -n 1 || true)
+[ -n "$cxx" ] || { echo "fuzz: no clang++ (scripts/deps.sh installs clang)" >&2; exit 1; }
+# A build folder made with another compiler cannot change to this one.
+if [ -f build/fuzz/CMakeCache.txt ] &&
+    ! grep -qx "CMAKE_CXX_COMPILER:[A-Z]*=$cxx" build/fuzz/CMakeCache.txt; then
+  rm -rf build/fuzz
+fi
+cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER="$cxx" -DGULP_FUZZ=ON -DGULP_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/fuzz -j "$(nproc)" --target score_file_fuzz script_fuzz >/dev/null
 [ $# -gt 0 ] || set -- -runs=5000

@@ -52,7 +52,8 @@ else
 fi
 
 # The browser host needs Emscripten's headers, the Windows files MinGW's:
-# the web and the Windows build check them.
+# clang-tidy leaves them out, and their builds (web.sh, windows.sh) compile
+# them with the strict warnings as errors.
 if ! command -v clang-tidy >/dev/null; then
   fail "clang-tidy is not installed (scripts/deps.sh installs it): code not checked"
 elif [ ! -f "$build/compile_commands.json" ]; then

@@ -6,20 +6,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh package
+. scripts/quietly.sh
 build=build/package
-log=$build/build.log
 mkdir -p "$build"
 rm -f "$build"/gulpniks_*.deb
 # Debian's build flags with all its hardening: _FORTIFY_SOURCE's checks, the
 # stack protector, relocations read-only and bound at start.
 flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
-if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DGULP_TESTS=OFF -DGULP_SANITIZE=OFF \
-         -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
-         -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" &&
-       cmake --build "$build" -j "$(nproc)" &&
-       (cd "$build" && cpack -G DEB); } >"$log" 2>&1; then
-  cat "$log" >&2
-  echo "package.sh: the build failed (log: $log)" >&2
-  exit 1
-fi
+build_package() {
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DGULP_TESTS=OFF -DGULP_SANITIZE=OFF \
+    -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" &&
+    cmake --build "$build" -j "$(nproc)" &&
+    (cd "$build" && cpack -G DEB)
+}
+quietly "$build/build.log" build_package
 ls "$PWD/$build"/gulpniks_*.deb

@@ -5,13 +5,11 @@
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 "$repo/scripts/deps.sh" play
+. "$repo/scripts/quietly.sh"
 build=$repo/build/play
-log=$build/build.log
-mkdir -p "$build"
-if ! { cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGULP_TESTS=OFF &&
-       cmake --build "$build" -j "$(nproc)"; } >"$log" 2>&1; then
-  cat "$log" >&2
-  echo "play.sh: the build failed (log: $log)" >&2
-  exit 1
-fi
+build_game() {
+  cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGULP_TESTS=OFF &&
+    cmake --build "$build" -j "$(nproc)"
+}
+quietly "$build/build.log" build_game
 exec "$build/gulpniks" "$@"

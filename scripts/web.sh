@@ -15,16 +15,14 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 obj=$repo/build/web-obj
 out=$repo/build/web
 single=$repo/build/web-single
-log=$obj/build.log
 jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
-mkdir -p "$obj"
-if ! { emcmake cmake -S "$repo" -B "$obj" -DCMAKE_BUILD_TYPE=Release &&
-       cmake --build "$obj" -j "$jobs"; } >"$log" 2>&1; then
-  cat "$log" >&2
-  echo "web.sh: the build failed (log: $log)" >&2
-  exit 1
-fi
+. "$repo/scripts/quietly.sh"
+build_page() {
+  emcmake cmake -S "$repo" -B "$obj" -DCMAKE_BUILD_TYPE=Release -DGULP_WERROR=ON &&
+    cmake --build "$obj" -j "$jobs"
+}
+quietly "$obj/build.log" build_page
 
 rm -rf "$out.new"
 mkdir -p "$out.new"

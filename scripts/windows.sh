@@ -14,21 +14,10 @@ sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 
 # --- what the build needs --------------------------------------------------
-packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 dpkg-dev cmake make
-          googletest libstb-dev nlohmann-json3-dev)
-# The tests also build the native program and its end-to-end tests; the
-# zip's check is a Python script.
-[ "$mode" = test ] &&
-  packages+=(build-essential libsdl2-dev libx11-dev libgtest-dev xvfb xdotool xauth python3)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}"
+if [ "$mode" = test ]; then
+  scripts/deps.sh windows-test
+else
+  scripts/deps.sh windows
 fi
 
 # The sources of Debian's SDL2, which keep its Windows backends: a deb-src
@@ -58,7 +47,7 @@ add_deb_src() {
     echo "URIs: $uris"
     echo "Suites: $suites"
     echo "Components: ${comps:-main}"
-    [ -n "$key" ] && echo "Signed-By: $key"
+    if [ -n "$key" ]; then echo "Signed-By: $key"; fi
   } | $sudo tee "$src_list" >/dev/null
   $sudo apt-get update -qq
 }

@@ -57,11 +57,17 @@ lint=$(lintian --fail-on error "$deb" 2>&1) || fail "lintian: $lint"
 # shipped and with the addresses a packager fills in, its release this
 # version on the changelog's day. Its id is the desktop entry's name, not a
 # reverse domain name, as the project has no domain (only that is let pass).
+# Nor has it a homepage yet: the package as shipped names none, which
+# AppStream 1.0 warns of (0.16 knows no such check); with the addresses
+# filled in below, the metainfo passes without that leave. The tags go in
+# one --override, comma-separated: of several, appstreamcli keeps the last.
+leave=cid-desktopapp-is-not-rdns=info
 appstream() {
-  out=$(appstreamcli "$@" --no-net --override=cid-desktopapp-is-not-rdns=info 2>&1) ||
-    fail "appstreamcli $1: $out"
+  out=$(appstreamcli "$@" --no-net --override="$leave" 2>&1) || fail "appstreamcli $1: $out"
 }
+appstreamcli --version | grep -q 'version: 0\.' || leave+=,url-homepage-missing=info
 appstream validate-tree "$root"
+leave=cid-desktopapp-is-not-rdns=info
 metainfo=$root/usr/share/metainfo/gulpniks.metainfo.xml
 day=$(date -u +%F -d "$(zcat "$root/usr/share/doc/gulpniks/changelog.gz" |
   sed -n '0,/^ -- /s/^ -- .*>  //p')")

@@ -12,8 +12,9 @@ int16_t first_target(uint8_t game_type) {
       return 5;
     case game_challenge:
       return 4;
+    default:
+      return 1;  // Equality, Inequality, and any unknown type
   }
-  return 1;  // Equality, Inequality, and any unknown type
 }
 
 // Works in int so that no step can overflow; any result is at most

@@ -131,8 +131,9 @@ bool fits(int kind, int grade, int t) {
       return std::max(t, grade + 2) + std::max(grade, 2) <= 99;
     case game_inequality:
       return std::max(t, 2 * grade) + std::max(grade, 2) <= 99;
+    default:
+      return false;
   }
-  return false;
 }
 
 void fill_cell(int kind, int grade, int t) {
@@ -147,6 +148,8 @@ void fill_cell(int kind, int grade, int t) {
       return equality(grade, t);
     case game_inequality:
       return inequality(grade, t);
+    default:
+      return;  // an unknown kind fills nothing
   }
 }
 

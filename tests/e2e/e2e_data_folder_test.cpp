@@ -44,7 +44,7 @@ long size_of(const fs::path& p) {
 }
 
 unsigned mode_of(const fs::path& p) {
-  struct stat st {};
+  struct stat st = {};
   return stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 

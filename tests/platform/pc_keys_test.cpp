@@ -5,7 +5,11 @@
 
 #include <fstream>
 #include <map>
+// GCC 14 takes a std::function inside std::regex for uninitialised.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <set>
 #include <sstream>
 #include <string>

@@ -64,23 +64,29 @@ function cannotStart(err) {
   console.error(text);
   say(text, true);
 }
+// Emscripten's contract for instantiateWasm: return {} at once and hand the
+// instance to receive once it exists. Newer Emscriptens (3.1.69) take what
+// instantiateWasm returns as the program's exports, over what an earlier
+// receive gave, so receive comes only after that return: once compiled, the
+// instance is made in a microtask, which still runs in the task that loads
+// the program, before the browser's next frame.
 if (window.gulpniksWasm) {
   window.Module.instantiateWasm = (imports, receive) => {
     const compiled = window.gulpniksModule;
     if (compiled) {
-      // Compiled already: instantiated at once, so that the program starts
-      // in this task, before the browser's next frame.
-      try {
-        receive(new WebAssembly.Instance(compiled, imports), compiled);
-      } catch (err) {
-        cannotStart(err);
-      }
+      queueMicrotask(() => {
+        try {
+          receive(new WebAssembly.Instance(compiled, imports), compiled);
+        } catch (err) {
+          cannotStart(err);
+        }
+      });
       return {};
     }
     window.gulpniksWasm
       .catch(compileAnew)
       .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
       .catch(cannotStart);
-    return {}; // the exports come with receive
+    return {};
   };
 }

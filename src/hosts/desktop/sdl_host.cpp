@@ -125,8 +125,8 @@ class sdl_host final : public host {
     video_.draw(last_frame_.data());
     repaint_ = false;
     // A resize while waiting is taken care of by drawing again at the slot.
-    pump_until(
-        slot, [] { return false; }, false);
+    auto never = [] { return false; };
+    pump_until(slot, never, false);
     if (repaint_) {
       video_.invalidate();
       video_.draw(last_frame_.data());
@@ -145,8 +145,8 @@ class sdl_host final : public host {
   void delay(int ms) override {
     pacer_.waited();
     auto until = clock_type::now() + std::chrono::milliseconds(ms > 0 ? ms : 0);
-    pump_until(
-        until, [] { return false; }, true);
+    auto never = [] { return false; };
+    pump_until(until, never, true);
   }
 
   void wait_event() override {
@@ -154,17 +154,17 @@ class sdl_host final : public host {
     uint32_t before = delivered();
     // A release held back is a key event: it ends the wait at once.
     release_taps();
-    pump_until(
-        clock_type::now() + event_wait, [&] { return delivered() != before; }, true);
+    auto key_came = [&] { return delivered() != before; };
+    pump_until(clock_type::now() + event_wait, key_came, true);
     taps_.looked();
   }
 
   void wait_char() override {
     pacer_.waited();
     release_taps();
+    auto typed = [] { return plat_has_char(); };
     while (!plat_has_char() && !plat_quit_requested())
-      pump_until(
-          clock_type::now() + event_wait, [] { return plat_has_char(); }, true);
+      pump_until(clock_type::now() + event_wait, typed, true);
     taps_.looked();
   }
 
@@ -207,9 +207,9 @@ class sdl_host final : public host {
   // starts afresh afterwards.
   void stand_still() {
     video_.show_paused(true);
+    auto back = [&] { return !focus_.away(); };
     while (sdl_up_ && focus_.away() && !plat_quit_requested())
-      pump_until(
-          clock_type::now() + event_wait, [&] { return !focus_.away(); }, true);
+      pump_until(clock_type::now() + event_wait, back, true);
     video_.show_paused(false);
     pacer_.resume(clock_type::now());
   }

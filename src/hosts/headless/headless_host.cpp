@@ -102,9 +102,12 @@ bool read_file(const std::string& path, std::string* text) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) return false;
   char buf[4096];
-  size_t n;
-  while (text->size() <= max_script_bytes && (n = std::fread(buf, 1, sizeof buf, f)) > 0)
+  // A short read is the end of the file or an error: not read again.
+  while (text->size() <= max_script_bytes) {
+    size_t n = std::fread(buf, 1, sizeof buf, f);
     text->append(buf, n);
+    if (n < sizeof buf) break;
+  }
   int err = std::ferror(f) ? errno : 0;
   std::fclose(f);
   errno = err;

@@ -159,8 +159,9 @@ void pad_keys::let_go(pad& p, int bit, pad_key k) {
 }
 
 void pad_keys::tick(clock::time_point now) {
-  if (!repeat_.due(now)) return;
-  out_(*repeat_.key(), true);
+  const auto& k = repeat_.key();
+  if (!k || !repeat_.due(now)) return;
+  out_(*k, true);
   // Repeats missed while the program was busy are not made up.
   repeat_.made(now);
 }

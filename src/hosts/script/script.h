@@ -83,7 +83,7 @@ struct script_repeat : key_repeat<script_held_key, int64_t, int64_t> {
                    late_repeats::catch_up) {}
   // The key of this make code is let go.
   void released(uint8_t make) {
-    if (key() && key()->make == make) stop();
+    if (const auto& k = key(); k && k->make == make) stop();
   }
 };
 

@@ -55,8 +55,8 @@ bool script_player::run_due() {
       idles_done_ = 0;
       run(steps[next++]);
       hooks_.grow();
-    } else if (repeat_.due(clock)) {
-      plat_key_event(repeat_.key()->make, true, repeat_.key()->ch);
+    } else if (const auto& k = repeat_.key(); k && repeat_.due(clock)) {
+      plat_key_event(k->make, true, k->ch);
       repeat_.made(clock);
     } else {
       break;

@@ -30,7 +30,7 @@ std::string home_folder() {
 // Why the level of the path that exists cannot hold the folder, "" when it
 // can: a link is followed, and one whose target is missing says so.
 std::string unusable_level(const std::string& level) {
-  struct stat st {};
+  struct stat st = {};
   if (stat(level.c_str(), &st) == 0)
     return S_ISDIR(st.st_mode) ? "" : level + ": " + std::strerror(ENOTDIR);
   int err = errno;
@@ -59,7 +59,7 @@ std::string unusable_path(const std::string& path) {
     start = end + 1;
     if (name.empty()) continue;
     if (name_max < 0) {
-      struct stat st {};
+      struct stat st = {};
       if (lstat(level.c_str(), &st) == 0) {
         std::string why = unusable_level(level);
         if (!why.empty()) return why;

@@ -9,7 +9,7 @@
 bool write_whole(int fd, const std::string& text) {
   // Where the text starts in a regular file: the end for a file opened to
   // append, else the file position.
-  struct stat st {};
+  struct stat st = {};
   off_t start = -1;
   if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
     int flags = fcntl(fd, F_GETFL);

@@ -9,7 +9,7 @@
 #include <climits>
 
 bool write_whole(int fd, const std::string& text) {
-  struct _stat64 st {};
+  struct _stat64 st = {};
   long long start = -1;
   if (_fstat64(fd, &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFREG)
     start = _lseeki64(fd, 0, SEEK_CUR);

@@ -36,7 +36,7 @@ bool recording_file::open(const std::string& path) {
   // A pipe or device leaves no file behind: it is written from the first
   // line on, so that one that takes nothing (/dev/full, a pipe without a
   // reader) stops the program before it starts.
-  struct stat st {};
+  struct stat st = {};
   if (fstat(fd_.get(), &st) == 0 && !S_ISREG(st.st_mode)) live_ = true;
   return true;
 }
@@ -52,7 +52,7 @@ bool recording_file::add(const std::string& text) {
 bool recording_file::go_live() {
   live_ = true;
   // A pipe or terminal (/dev/stdout) has nothing to empty.
-  struct stat st {};
+  struct stat st = {};
   if (fstat(fd_.get(), &st) != 0 || (S_ISREG(st.st_mode) && ftruncate(fd_.get(), 0) != 0))
     return false;
   std::string text;
