@@ -10,16 +10,18 @@
 # src/hosts/desktop/<GULP_OS>/. The web build is posix as Emscripten's C
 # library is, with the page (src/os/browser/) for the rest.
 
-# gulp_component(NAME [OBJECT] FOLDER... [LINK library...] [PRIVATE library...]):
-# the library NAME of the .cpp files in the FOLDERs (under src/). OBJECT:
-# its objects go whole into each program that links it, for code that only
-# the page calls (which a static library would leave out).
+# gulp_component(NAME FOLDER... [LINK library...] [PRIVATE library...]): the
+# library NAME of the .cpp files in the FOLDERs (under src/). A static
+# library, or in the web build an object library: the page's program takes
+# every object whole, as the page calls functions that no C++ code calls.
+if(EMSCRIPTEN)
+  set(GULP_COMPONENT_KIND OBJECT)
+else()
+  set(GULP_COMPONENT_KIND STATIC)
+endif()
 function(gulp_component name)
-  cmake_parse_arguments(arg "OBJECT" "" "LINK;PRIVATE" ${ARGN})
-  set(kind STATIC)
-  if(arg_OBJECT)
-    set(kind OBJECT)
-  endif()
+  cmake_parse_arguments(arg "" "" "LINK;PRIVATE" ${ARGN})
+  set(kind ${GULP_COMPONENT_KIND})
   set(globs)
   foreach(folder ${arg_UNPARSED_ARGUMENTS})
     list(APPEND globs ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp)
@@ -65,13 +67,16 @@ target_compile_definitions(gulp_program PRIVATE GULP_VERSION="${PROJECT_VERSION}
 
 if(EMSCRIPTEN)
   # The page's calls (JavaScript functions), and the host and the store on
-  # them: the program links the page's objects whole.
-  gulp_component(gulp_page OBJECT os/browser)
-  gulp_component(gulp_browser_host OBJECT hosts/browser
-    LINK gulp_headless_host gulp_input_rules PRIVATE gulp_png_shot)
-  gulp_component(gulp_browser_store stores/browser LINK gulp_platform)
-  set(GULP_PROGRAM_LIBRARIES gulp_program gulp_game gulp_script gulp_browser_host gulp_browser_store
-    gulp_memory_store gulp_page)
+  # them.
+  gulp_component(gulp_page os/browser)
+  gulp_component(gulp_browser_host hosts/browser
+    LINK gulp_headless_host gulp_input_rules PRIVATE gulp_png_shot gulp_page)
+  gulp_component(gulp_browser_store stores/browser LINK gulp_platform PRIVATE gulp_page)
+  # Every component the program takes objects of (object libraries pass on
+  # their objects only to what links them directly).
+  set(GULP_PROGRAM_LIBRARIES gulp_program gulp_game gulp_platform gulp_script gulp_headless_host
+    gulp_input_rules gulp_png_shot gulp_os gulp_browser_host gulp_browser_store gulp_memory_store
+    gulp_page)
   file(GLOB GULP_PROGRAM_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/programs/browser/*.cpp)
 else()
   gulp_component(gulp_desktop_host hosts/desktop hosts/desktop/${GULP_OS}
