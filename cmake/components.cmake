@@ -72,12 +72,16 @@ if(EMSCRIPTEN)
   gulp_component(gulp_browser_host hosts/browser
     LINK gulp_headless_host gulp_input_rules PRIVATE gulp_png_shot gulp_page)
   gulp_component(gulp_browser_store stores/browser LINK gulp_platform PRIVATE gulp_page)
-  # Every component the program takes objects of (object libraries pass on
-  # their objects only to what links them directly).
-  set(GULP_PROGRAM_LIBRARIES gulp_program gulp_game gulp_platform gulp_script gulp_headless_host
-    gulp_input_rules gulp_png_shot gulp_os gulp_browser_host gulp_browser_store gulp_memory_store
-    gulp_page)
-  file(GLOB GULP_PROGRAM_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/programs/browser/*.cpp)
+  gulp_component(gulp_browser_program programs/browser
+    LINK gulp_program gulp_browser_host gulp_browser_store gulp_memory_store PRIVATE gulp_page)
+  # The page's program is every object of these (web.cmake links it).
+  set(GULP_PROGRAM_LIBRARIES gulp_browser_program gulp_program gulp_game gulp_platform gulp_script
+    gulp_headless_host gulp_input_rules gulp_png_shot gulp_os gulp_browser_host gulp_browser_store
+    gulp_memory_store gulp_page)
+  set(GULP_PROGRAM_OBJECTS)
+  foreach(lib ${GULP_PROGRAM_LIBRARIES})
+    list(APPEND GULP_PROGRAM_OBJECTS $<TARGET_OBJECTS:${lib}>)
+  endforeach()
 else()
   gulp_component(gulp_desktop_host hosts/desktop hosts/desktop/${GULP_OS}
     LINK gulp_platform gulp_input_rules SDL2::${GULP_SDL2}
@@ -90,10 +94,12 @@ else()
   file(GLOB GULP_PROGRAM_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/programs/native/*.cpp)
 endif()
 
-# The program: the command line, then a host with the game on it.
-add_executable(gulpniks ${GULP_PROGRAM_SOURCES})
-target_link_libraries(gulpniks PRIVATE ${GULP_PROGRAM_LIBRARIES})
-target_compile_options(gulpniks PRIVATE ${GULP_STRICT_WARNINGS})
+# The native program: the command line, then a host with the game on it.
+if(NOT EMSCRIPTEN)
+  add_executable(gulpniks ${GULP_PROGRAM_SOURCES})
+  target_link_libraries(gulpniks PRIVATE ${GULP_PROGRAM_LIBRARIES})
+  target_compile_options(gulpniks PRIVATE ${GULP_STRICT_WARNINGS})
+endif()
 
 # Everything but the desktop host and the program: what the tests, the
 # tools and the benchmarks build on.

@@ -37,8 +37,11 @@ set(GULP_WEB_LINK
   -sEXIT_RUNTIME=0
   ${GULP_WEB_LINK_OPTIONS})
 
-target_link_options(gulpniks PRIVATE ${GULP_WEB_LINK})
-add_executable(gulpniks-single ${GULP_PROGRAM_SOURCES})
-target_link_libraries(gulpniks-single PRIVATE ${GULP_PROGRAM_LIBRARIES})
-target_compile_options(gulpniks-single PRIVATE ${GULP_STRICT_WARNINGS})
-target_link_options(gulpniks-single PRIVATE ${GULP_WEB_LINK} -sSINGLE_FILE=1)
+# gulp_web_program(TARGET [link options...]): the page's program, of every
+# object of its components.
+function(gulp_web_program target)
+  add_executable(${target} ${GULP_PROGRAM_OBJECTS})
+  target_link_options(${target} PRIVATE ${GULP_WEB_LINK} ${ARGN})
+endfunction()
+gulp_web_program(gulpniks)
+gulp_web_program(gulpniks-single -sSINGLE_FILE=1)
