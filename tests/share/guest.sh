@@ -23,6 +23,7 @@ finish() {
 }
 # A step of the set-up that must work, or the run ends saying which.
 must() { "$@" || finish "set-up failed: $*"; }
+trap 'finish "the script ended early, with status $?"' EXIT
 RANDOM=$seed
 
 # The system the first process must set up itself.
@@ -161,10 +162,17 @@ run_round() {
       >"$g/script.txt"
     echo "$c" >"$g/client"
     chown -R pupil:pupil "$g"
-    on "$c" setpriv --reuid=pupil --regid=pupil --init-groups -- \
-      sh -c 'touch "$1"; shift; read x </tmp/games/go; exec "$@"' sh "$g/ready" \
+    # The game is the wrapper's child, so that it is the game that is
+    # killed, and the wrapper notes how and when it ended.
+    on "$c" setpriv --reuid=pupil --regid=pupil --init-groups -- sh -c '
+      touch "$1"; g=$2; shift 2
+      read x </tmp/games/go
+      "$@" >"$g/out.txt" 2>"$g/err.txt" &
+      echo $! >"$g/pid"
+      wait $!
+      echo "$? $(date +%s%3N)" >"$g/status"' sh "$g/ready" "$g" \
       env -i HOME="$g" PATH=/usr/bin:/bin /usr/local/bin/gulpniks --headless --seed "$k" \
-      --scores "$file" --script "$g/script.txt" >"$g/out.txt" 2>"$g/err.txt" 9>&- &
+      --scores "$file" --script "$g/script.txt" 9>&- &
     pids+=($!)
   done
   for ((k = 0; k < games; ++k)); do
@@ -185,7 +193,9 @@ run_round() {
     done' watch "$file" >"$out/watch.txt" 2>&1 9>&- &
   local watcher=$!
   sleep 0.2  # every game in its read
-  # The games to kill and when: uniform over kill_window_ms from the start.
+  # The games to kill and when: uniform over kill_window_ms from the start
+  # (at first as the host says, then the median time of the last round's
+  # games on this file system).
   local victims delay start
   victims=$(shuf -i 0-$((games - 1)) -n $((games * kill_percent / 100)) \
     --random-source=<(yes "$seed$fs$round"))
@@ -195,30 +205,39 @@ run_round() {
     delay=$((RANDOM % kill_window_ms))
     echo "$delay" >"/tmp/games/g$k/kill_ms"
     (sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
-      kill -9 "${pids[k]}" 2>/dev/null || true) &
+      while [ ! -e "/tmp/games/g$k/pid" ]; do sleep 0.01; done
+      kill -9 "$(cat "/tmp/games/g$k/pid")" 2>/dev/null || true) &
   done
   # A game still running after game_timeout seconds hangs.
   (
     sleep "$game_timeout"
-    for k in "${!pids[@]}"; do
-      if kill -0 "${pids[k]}" 2>/dev/null; then
+    for ((k = 0; k < games; ++k)); do
+      if [ ! -e "/tmp/games/g$k/status" ]; then
         echo "hung" >"/tmp/games/g$k/hung"
-        kill -9 "${pids[k]}" || true
+        kill -9 "$(cat "/tmp/games/g$k/pid")" || true
       fi
     done
   ) &
   local watchdog=$!
-  for k in "${!pids[@]}"; do
-    local rc=0
-    wait "${pids[k]}" || rc=$?
-    echo "$rc $(($(now_ms) - start))" >"/tmp/games/g$k/status"
-  done
+  wait "${pids[@]}"
   kill "$watchdog" 2>/dev/null || true
   rm /tmp/games/watch
   wait  # the watchdog, the watcher and the killers
+  # Each game's end from the start.
+  local rc ms ends=()
+  for ((k = 0; k < games; ++k)); do
+    read -r rc ms <"/tmp/games/g$k/status" || finish "no status of game $k"
+    echo "$rc $((ms - start))" >"/tmp/games/g$k/status"
+    [ -e "/tmp/games/g$k/kill_ms" ] || ends+=($((ms - start)))
+  done
+  # The next round kills over the time most games took in this one.
+  if [ ${#ends[@]} -gt 0 ]; then
+    kill_window_ms=$(printf '%s\n' "${ends[@]}" | sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}')
+    [ "$kill_window_ms" -ge 100 ] || kill_window_ms=100
+  fi
   # What the file holds now, as the game itself reads it.
   printf 'state\n' >/tmp/games/state.txt
-  local rc=0
+  rc=0
   on 1 setpriv --reuid=pupil --regid=pupil --init-groups -- \
     env -i HOME=/tmp PATH=/usr/bin:/bin /usr/local/bin/gulpniks --headless \
     --scores "$file" --script /tmp/games/state.txt >"$out/final.json" 2>"$out/final.err" || rc=$?
@@ -233,7 +252,9 @@ run_round() {
   say "$fs round $round: $(($(now_ms) - start)) ms"
 }
 
+first_window_ms=$kill_window_ms
 for fs in $file_systems; do
+  kill_window_ms=$first_window_ms
   case $fs in
     nfs3 | nfs4)
       # Until the server's grace period is over, locks are refused.
