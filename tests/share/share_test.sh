@@ -161,7 +161,10 @@ for fs in $file_systems; do
     [ "$size" = 1740 ] || fault "the file at the end: $size bytes"
     [ "$(cat "$dir/final.status")" = 0 ] && [ -n "$(cat "$dir/final.json")" ] ||
       fault "the game could not read the file at the end: $(head -c 300 "$dir/final.err")"
-    [ -s "$dir/final.err" ] && fault "reading the file at the end: $(head -n 1 "$dir/final.err")"
+    # Where no lock is shared, the reader too says so; nothing else.
+    said=$(grep -Ev 'nobrl' "$dir/final.err" || true)
+    [ "$fs" = smb-nobrl ] || said=$(cat "$dir/final.err")
+    [ -z "$said" ] || fault "reading the file at the end: $(head -n 1 <<<"$said")"
     dup=$(uniq -d <<<"$present")
     [ -z "$dup" ] || { sum[doubled]=$((sum[doubled] + $(wc -l <<<"$dup"))); fault "doubled: $dup"; }
     for ((k = 0; k < games; ++k)); do
