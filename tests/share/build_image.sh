@@ -21,7 +21,7 @@ echo "share test: building the VM image (debootstrap of bookworm, about 2 minute
 if ! debootstrap --variant=minbase --include="$(IFS=,; echo "${packages[*]}")" bookworm "$root" \
      "$mirror" >"$work/debootstrap.log" 2>&1; then
   tail -n 30 "$work/debootstrap.log" >&2
-  cat "$root/debootstrap/debootstrap.log" 2>/dev/null | tail -n 30 >&2 || true
+  tail -n 30 "$root/debootstrap/debootstrap.log" >&2 2>/dev/null || true
   echo "share test: debootstrap failed" >&2
   exit 1
 fi

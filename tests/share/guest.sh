@@ -1,4 +1,5 @@
 #!/bin/bash
+# shellcheck disable=SC2154  # the settings come from config.sh
 # The share test inside its virtual machine (run as its first process, from
 # the host's folder /mnt/host). The machine is the server: an NFS server (v3
 # with lockd and statd, and v4.2) and Samba over one folder. Three clients,
@@ -11,7 +12,7 @@
 set -u
 host=/mnt/host
 # shellcheck source=/dev/null
-. "$host/config.sh"  # file_systems, rounds, games, kill_percent, seed, game_timeout
+. "$host/config.sh"  # file_systems, rounds, games, kill_percent, kill_window_ms, seed, game_timeout
 results=$host/results
 export PATH=/usr/sbin:/usr/bin:/sbin:/bin
 say() { echo "share-vm: $*" >/dev/console; }
@@ -191,7 +192,6 @@ run_round() {
       fi
       sleep 0.01
     done' watch "$file" >"$out/watch.txt" 2>&1 9>&- &
-  local watcher=$!
   sleep 0.2  # every game in its read
   # The games to kill and when: uniform over kill_window_ms from the start
   # (at first as the host says, then the median time of the last round's

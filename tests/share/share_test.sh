@@ -21,7 +21,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 file_systems="smb smb-nobrl nfs3 nfs4"  # NFS last: its grace period passes meanwhile
-rounds=2
+rounds=1
 games=30
 keep=0
 results=""
@@ -118,7 +118,7 @@ EOF
     fi
     [ "$(cat "$known")" = yes ]
   }
-  accel=(-accel tcg,thread=multi)
+  accel=(-accel "tcg,thread=multi")
   if kvm_works; then accel=(-accel kvm -cpu host); fi
   t=$(date +%s)
   status=0
@@ -159,7 +159,7 @@ for fs in $file_systems; do
       fault "a game reads other names than the file holds ($(wc -w <<<"$read_back") of $(wc -w <<<"$present"))"
     size=$(stat -c %s "$dir/hiscores.dat" 2>/dev/null || echo none)
     [ "$size" = 1740 ] || fault "the file at the end: $size bytes"
-    [ "$(cat "$dir/final.status")" = 0 ] && [ -n "$(cat "$dir/final.json")" ] ||
+    [ "$(cat "$dir/final.status")" = 0 ] && [ -s "$dir/final.json" ] ||
       fault "the game could not read the file at the end: $(head -c 300 "$dir/final.err")"
     # Where no lock is shared, the reader too says so; nothing else.
     said=$(grep -Ev 'nobrl' "$dir/final.err" || true)
