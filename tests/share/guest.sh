@@ -194,8 +194,7 @@ run_round() {
     done' watch "$file" >"$out/watch.txt" 2>&1 9>&- &
   sleep 0.2  # every game in its read
   # The games to kill and when: uniform over kill_window_ms from the start
-  # (at first as the host says, then the median time of the last round's
-  # games on this file system).
+  # (in later rounds, the median time of the last round's games).
   local victims delay start
   victims=$(shuf -i 0-$((games - 1)) -n $((games * kill_percent / 100)) \
     --random-source=<(yes "$seed$fs$round"))
@@ -254,7 +253,12 @@ run_round() {
 
 first_window_ms=$kill_window_ms
 for fs in $file_systems; do
-  kill_window_ms=$first_window_ms
+  # The first round's kills over about the time most games take there (as
+  # measured with 30 games on this machine), unless the host says.
+  case $fs in
+    smb*) kill_window_ms=${first_window_ms:-15000} ;;
+    *) kill_window_ms=${first_window_ms:-6000} ;;
+  esac
   case $fs in
     nfs3 | nfs4)
       # Until the server's grace period is over, locks are refused.

@@ -96,7 +96,7 @@ file_systems="$file_systems"
 rounds=$rounds
 games=$games
 kill_percent=30
-kill_window_ms=${GULP_SHARE_KILL_MS:-3000}
+kill_window_ms=${GULP_SHARE_KILL_MS:-}
 game_timeout=120
 seed=${GULP_SHARE_SEED:-$RANDOM}
 EOF
