@@ -18,8 +18,12 @@ trap 'umount -R "$work/root/proc" "$work/root/sys" "$work/root/dev" 2>/dev/null 
 root=$work/root
 
 echo "share test: building the VM image (debootstrap of bookworm, about 2 minutes)" >&2
-if ! debootstrap --variant=minbase --include="$(IFS=,; echo "${packages[*]}")" bookworm "$root" \
-     "$mirror" >"$work/debootstrap.log" 2>&1; then
+# The archive's signature is checked against Debian's keyring.
+keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+[ -r "$keyring" ] || { echo "share test: no $keyring (debian-archive-keyring)" >&2; exit 1; }
+if ! debootstrap --variant=minbase --keyring="$keyring" \
+     --include="$(IFS=,; echo "${packages[*]}")" bookworm "$root" "$mirror" \
+     >"$work/debootstrap.log" 2>&1; then
   tail -n 30 "$work/debootstrap.log" >&2
   tail -n 30 "$root/debootstrap/debootstrap.log" >&2 2>/dev/null || true
   echo "share test: debootstrap failed" >&2
@@ -30,9 +34,9 @@ fi
 # host's folder over 9p, then the test's own script from there.
 cat >"$root/sbin/share-init" <<'EOF'
 #!/bin/sh
-mount -t proc proc /proc
-mount -t sysfs sys /sys
-mount -t devtmpfs dev /dev 2>/dev/null
+mountpoint -q /proc || mount -t proc proc /proc
+mountpoint -q /sys || mount -t sysfs sys /sys
+mountpoint -q /dev || mount -t devtmpfs dev /dev
 mount -t tmpfs tmp /run
 mount -t tmpfs tmp /tmp
 modprobe 9pnet_virtio
