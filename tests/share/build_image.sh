@@ -14,7 +14,7 @@ packages=(linux-image-amd64 initramfs-tools kmod iproute2 procps util-linux
           nfs-kernel-server nfs-common rpcbind samba cifs-utils "$@")
 
 work=$(mktemp -d "${out%/}.tmp.XXXXXX")
-trap 'umount -R "$work/root/proc" "$work/root/sys" "$work/root/dev" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'umount -R "$work/root/proc" "$work/root/sys" "$work/root/dev" 2>/dev/null || true; rm -rf --one-file-system "$work"' EXIT
 root=$work/root
 
 echo "share test: building the VM image (debootstrap of bookworm, about 2 minutes)" >&2
