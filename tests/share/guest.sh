@@ -12,7 +12,7 @@
 set -u
 host=/mnt/host
 # shellcheck source=/dev/null
-. "$host/config.sh"  # file_systems, rounds, games, kill_percent, kill_window_ms, seed, game_timeout
+. "$host/config.sh"  # file_systems, rounds, games, kill_percent, seed, game_timeout
 results=$host/results
 export PATH=/usr/sbin:/usr/bin:/sbin:/bin
 say() { echo "share-vm: $*" >/dev/console; }
@@ -193,10 +193,13 @@ run_round() {
       sleep 0.01
     done' watch "$file" >"$out/watch.txt" 2>&1 9>&- &
   sleep 0.2  # every game in its read
-  # The games to kill and when: uniform over kill_window_ms from the start
-  # (in later rounds, the median time of the last round's games).
+  # The games to kill and when: none in round 0, which measures how long
+  # games take here; in later rounds, at moments uniform over the median
+  # time of the last round's games.
   local victims delay start
-  victims=$(shuf -i 0-$((games - 1)) -n $((games * kill_percent / 100)) \
+  local share=$kill_percent
+  [ "$round" -gt 0 ] || share=0
+  victims=$(shuf -i 0-$((games - 1)) -n $((games * share / 100)) \
     --random-source=<(yes "$seed$fs$round"))
   start=$(now_ms)
   exec 9>&-
@@ -251,14 +254,8 @@ run_round() {
   say "$fs round $round: $(($(now_ms) - start)) ms"
 }
 
-first_window_ms=$kill_window_ms
 for fs in $file_systems; do
-  # The first round's kills over about the time most games take there (as
-  # measured with 30 games on this machine), unless the host says.
-  case $fs in
-    smb*) kill_window_ms=${first_window_ms:-15000} ;;
-    *) kill_window_ms=${first_window_ms:-6000} ;;
-  esac
+  kill_window_ms=1000
   case $fs in
     nfs3 | nfs4)
       # Until the server's grace period is over, locks are refused.
@@ -266,7 +263,7 @@ for fs in $file_systems; do
   esac
   mount_all "$fs"
   on 1 grep /mnt/class /proc/mounts >"$results/mount-$fs.txt"
-  for ((r = 1; r <= rounds; ++r)); do run_round "$fs" "$r"; done
+  for ((r = 0; r <= rounds; ++r)); do run_round "$fs" "$r"; done
   umount_all
 done
 finish ok

@@ -4,16 +4,18 @@
 # NFSv3 (lockd and statd), NFSv4.2 and SMB 3.1.1 to three client machines
 # (network, mount and host-name namespaces inside it). On each file system,
 # rounds of 30 headless games start at once across the clients on one score
-# file, each entering two unique names, and 30 % of them are killed (kill -9)
-# at random moments, while a reader watches the file. It fails unless every
-# name a game has seen saved is in the file exactly once, the file is
-# 1740 bytes and readable by the game at every moment, no game fails or
-# hangs, and on SMB mounted `nobrl` (no locks shared) every game says so.
+# file, each entering two unique names: in the first round all run to their
+# end, in the others 30 % of them are killed (kill -9) at random moments; a
+# reader watches the file meanwhile. It fails unless every name a game has
+# seen saved is in the file exactly once, the file is 1740 bytes and read
+# back by the game at every moment, no game fails or hangs, and on SMB
+# mounted `nobrl` (no locks shared) every game says so.
 #
-# share_test.sh [--only FS,...] [--rounds N] [--games N] [--keep] [GAME]
-# share_test.sh --results DIR: judges again a run kept with --keep
-#   FS: nfs3, nfs4, smb, smb-nobrl (default: all four); GAME: the game's
-#   binary (default build/release/gulpniks). Needs root, qemu-system-x86 and
+# share_test.sh [--only FS,...] [--rounds N] [--games G] [--keep] [GAME]
+# share_test.sh --results DIR   judges again a run kept with --keep
+#   FS: nfs3, nfs4, smb, smb-nobrl (default: all four); N: the rounds with
+#   kills after the one without (1); G: the games of a round (30); GAME: the
+#   game's binary (build/release/gulpniks). Needs root, qemu-system-x86 and
 #   debootstrap. The machine's image is built once from Debian's packages and
 #   kept in ${XDG_CACHE_HOME:-~/.cache}/gulpniks/share-vm/, under a key of
 #   what builds it. Exit status 0: no fault; 1: a fault found (the table says
@@ -27,7 +29,7 @@ keep=0
 results=""
 game=build/release/gulpniks
 usage() {
-  echo "usage: $0 [--only FS,...] [--rounds N] [--games N] [--keep] [GAME] | --results DIR" >&2
+  echo "usage: $0 [--only FS,...] [--rounds N] [--games G] [--keep] [GAME] | --results DIR" >&2
   exit 2
 }
 while [ $# -gt 0 ]; do
@@ -96,7 +98,6 @@ file_systems="$file_systems"
 rounds=$rounds
 games=$games
 kill_percent=30
-kill_window_ms=${GULP_SHARE_KILL_MS:-}
 game_timeout=120
 seed=${GULP_SHARE_SEED:-$RANDOM}
 EOF
@@ -150,7 +151,7 @@ for fs in $file_systems; do
     sum[$what]=0
   done
   max_ms=0
-  for ((round = 1; round <= rounds; ++round)); do
+  for ((round = 0; round <= rounds; ++round)); do
     dir=$work/results/$fs/r$round
     # The names in the file as the server holds it, and as a game reads it.
     present=$(tr '\0' '\n' <"$dir/hiscores.dat" | grep -x 'Pupil[0-9]*[ab]' | sort || true)
@@ -225,7 +226,8 @@ for fs in $file_systems; do
   unset sum
 done
 
-echo "share test: $rounds rounds of $games games on each file system; VM ${vm_seconds} s, all $(($(date +%s) - started)) s"
+echo "share test: on each file system $games games at once, a round without kills and $rounds with;" \
+  "VM ${vm_seconds} s, all $(($(date +%s) - started)) s"
 echo "fs        games killed ended failed hung confirmed lost doubled torn absent defaults slowest(s)"
 printf '%s\n' "${summary[@]}"
 # What the games said, each message once with how many said it.
