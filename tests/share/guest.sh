@@ -215,8 +215,10 @@ run_round() {
     sleep "$game_timeout"
     for ((k = 0; k < games; ++k)); do
       if [ ! -e "/tmp/games/g$k/status" ]; then
-        echo "hung" >"/tmp/games/g$k/hung"
-        kill -9 "$(cat "/tmp/games/g$k/pid")" || true
+        # Where it waits: the call, and the kernel's stack under it.
+        p=$(cat "/tmp/games/g$k/pid")
+        { echo "in $(cat "/proc/$p/wchan"):"; cat "/proc/$p/stack"; } >"/tmp/games/g$k/hung" 2>&1
+        kill -9 "$p" || true
       fi
     done
   ) &

@@ -176,7 +176,8 @@ for fs in $file_systems; do
       saved=$(grep -c '"screen"' "$g/out.txt" || true)
       if [ -e "$g/hung" ]; then
         sum[hung]=$((sum[hung] + 1))
-        fault "game $k hung (killed after 120 s; $saved names entered)"
+        fault "game $k hung (killed after 120 s; $saved names entered;" \
+          "$(head -n 1 "$g/hung") $(sed -n 2p "$g/hung"); said: $(tail -n 1 "$g/err.txt"))"
         continue
       fi
       names=()
