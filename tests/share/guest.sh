@@ -108,18 +108,24 @@ mount_all() {
   local fs=$1 c opts
   for c in "${clients[@]}"; do
     case $fs in
-      nfs3) must on "$c" mount -t nfs -o vers=3,hard "10.0.$c.1:/srv/class" /mnt/class ;;
-      nfs4) must on "$c" mount -t nfs -o vers=4.2,hard "10.0.$c.1:/srv/class" /mnt/class ;;
+      nfs3) must on "$c" timeout 60 mount -t nfs -o vers=3,hard "10.0.$c.1:/srv/class" /mnt/class ;;
+      nfs4) must on "$c" timeout 60 mount -t nfs -o vers=4.2,hard "10.0.$c.1:/srv/class" /mnt/class ;;
       smb | smb-nobrl)
         opts=vers=3.1.1,username=pupil,password=pupil,uid=1000,gid=1000
         [ "$fs" = smb-nobrl ] && opts+=,nobrl
-        must on "$c" mount -t cifs "//10.0.$c.1/class" /mnt/class -o "$opts" ;;
+        must on "$c" timeout 60 mount -t cifs "//10.0.$c.1/class" /mnt/class -o "$opts" ;;
     esac
   done
 }
+# A share that does not let go in a minute is detached lazily, and said.
 umount_all() {
   local c
-  for c in "${clients[@]}"; do must on "$c" umount /mnt/class; done
+  for c in "${clients[@]}"; do
+    timeout 60 nsenter --net="/run/netns/c$c" --mount="/nsfs/m$c" -- umount /mnt/class && continue
+    say "client $c: the share would not unmount; detached"
+    echo "client $c: the share would not unmount in 60 s" >>"$results/notes.txt"
+    on "$c" umount -l /mnt/class || finish "client $c: cannot detach the share"
+  done
 }
 
 # A game's script: two plays of game kind k with no points, each ending in
@@ -243,7 +249,7 @@ run_round() {
   printf 'state\n' >/tmp/games/state.txt
   rc=0
   on 1 setpriv --reuid=pupil --regid=pupil --init-groups -- \
-    env -i HOME=/tmp PATH=/usr/bin:/bin /usr/local/bin/gulpniks --headless \
+    timeout -s KILL "$game_timeout" env -i HOME=/tmp PATH=/usr/bin:/bin /usr/local/bin/gulpniks --headless \
     --scores "$file" --script /tmp/games/state.txt >"$out/final.json" 2>"$out/final.err" || rc=$?
   echo "$rc" >"$out/final.status"
   cp "$dir/hiscores.dat" "$out/hiscores.dat" 2>/dev/null || true

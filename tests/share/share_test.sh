@@ -231,6 +231,7 @@ echo "share test: on each file system $games games at once, a round without kill
   "VM ${vm_seconds} s, all $(($(date +%s) - started)) s"
 echo "fs        games killed ended failed hung confirmed lost doubled torn absent defaults slowest(s)"
 printf '%s\n' "${summary[@]}"
+[ ! -s "$work/results/notes.txt" ] || { echo "the machine noted:"; cat "$work/results/notes.txt"; }
 # What the games said, each message once with how many said it.
 messages=$(cat "$work"/results/*/r*/g*/err.txt 2>/dev/null |
   sed -E 's/Pupil[0-9]+[ab]/PupilNN/g; s#/r[0-9]+/#/rN/#g' | sort | uniq -c | sort -rn | head -n 12)
