@@ -117,13 +117,14 @@ mount_all() {
     esac
   done
 }
-# A share that does not let go in a minute is detached lazily, and said.
+# A share that does not let go in two minutes is detached lazily, and said.
 umount_all() {
   local c
   for c in "${clients[@]}"; do
-    timeout 60 nsenter --net="/run/netns/c$c" --mount="/nsfs/m$c" -- umount /mnt/class && continue
+    timeout 120 nsenter --net="/run/netns/c$c" --mount="/nsfs/m$c" -- umount /mnt/class && continue
+    on "$c" mountpoint -q /mnt/class || continue
     say "client $c: the share would not unmount; detached"
-    echo "client $c: the share would not unmount in 60 s" >>"$results/notes.txt"
+    echo "client $c: the share would not unmount in 120 s" >>"$results/notes.txt"
     on "$c" umount -l /mnt/class || finish "client $c: cannot detach the share"
   done
 }
