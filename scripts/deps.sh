@@ -22,7 +22,7 @@ case "${1:-test}" in
   *) packages=(build-essential cmake libsdl2-dev libx11-dev libstb-dev nlohmann-json3-dev
                libgtest-dev libbenchmark-dev xvfb xdotool xauth clang-format clang-tidy
                dpkg-dev file desktop-file-utils man-db groff-base lintian appstream openbox clang-14
-               libclang-rt-14-dev) ;;
+               libclang-rt-14-dev qemu-system-x86 debootstrap debian-archive-keyring e2fsprogs) ;;
 esac
 
 missing=()

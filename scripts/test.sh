@@ -21,6 +21,7 @@ ctest --test-dir build/sanitize --output-on-failure --no-tests=error -j "$(nproc
 
 scripts/soak.sh sanitize 100000
 scripts/fuzz.sh
+tests/share/share_test.sh build/release/gulpniks
 
 tests/package_test.sh
 scripts/web-test.sh
