@@ -27,8 +27,10 @@ windows=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 dpkg-dev cm
 windows_test=(libgtest-dev xvfb xdotool xauth python3)
 # clang and its sanitizer runtime for the fuzz targets; openbox is the window
 # manager of the window tests.
+# QEMU, debootstrap and the archive's keyring build and boot the network share
+# test's machine (tests/share/).
 tests=(libgtest-dev libbenchmark-dev xvfb xdotool xauth clang-format clang-tidy openbox clang
-       libclang-rt-dev)
+       libclang-rt-dev qemu-system-x86 debootstrap debian-archive-keyring e2fsprogs)
 fresh=(debootstrap util-linux)
 
 packages=()

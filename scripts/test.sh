@@ -2,7 +2,8 @@
 # Installs what is missing, builds and runs the whole test suite twice: as
 # released, and with AddressSanitizer and UndefinedBehaviorSanitizer; then a
 # short soak of the sanitized game, a fixed number of inputs for each fuzz
-# target, the Debian package's checks, the browser tests of the web page and
+# target, the network share test in a VM (tests/share/),
+# the Debian package's checks, the browser tests of the web page and
 # the Windows program's tests under Wine (scripts/windows.sh test).
 # The program's own code must build without a warning and pass
 # scripts/lint.sh (format and clang-tidy). The release build compiles the
@@ -21,6 +22,12 @@ ctest --test-dir build/sanitize --output-on-failure --no-tests=error -j "$(nproc
 
 scripts/soak.sh sanitize 100000
 scripts/fuzz.sh
+# 30 games at once on NFSv3, NFSv4.2 and SMB in a Debian VM (root: debootstrap).
+# SMB plays without kills: a game killed during its close there leaves the
+# server holding its handle and lock, which no program can release.
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+$sudo tests/share/share_test.sh --no-kills smb build/release/gulpniks
 
 tests/package_test.sh
 scripts/web-test.sh
