@@ -9,7 +9,7 @@ import { Gulp, H, W, ctx, firstFramePainted, params, program, typingField } from
 import { loadScores, lockScores, saveScores, toBase64, unlockScores } from './storage.js';
 import { framePresented } from './touch.js';
 
-// With ?stats the times of the presents, for pacing figures.
+// With ?stats the times the presents painted at, for pacing figures.
 const pacing = params.has('stats') ? [] : null;
 const pacingMax = 100000;
 
@@ -32,8 +32,8 @@ Object.assign(Gulp, {
       }
     }
   },
-  presented() {
-    if (pacing && pacing.length < pacingMax) pacing.push(performance.now());
+  presented(paintedMs) {
+    if (pacing && pacing.length < pacingMax) pacing.push(paintedMs);
     framePresented();
   },
   nextKey,

@@ -17,8 +17,9 @@ void page_yield();
 
 // Paints 320 x 200 RGBA pixels into the canvas.
 void page_paint(const uint8_t* rgba, int size);
-// A present has returned (the page may keep the times, for pacing figures).
-void page_presented();
+// A present returns: the game has the keys that came until now. painted_ms
+// is when its frame was painted (the page may keep it, for pacing figures).
+void page_presented(double painted_ms);
 
 // The next key event, or -1 when there is none: make code | pressed << 8 |
 // (character + 2) << 9, where the character is -1 for a key that types none
