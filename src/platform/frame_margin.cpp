@@ -11,7 +11,7 @@ void frame_margin::measured(time cost, bool drew, bool late) {
   if (cost > cost_)
     cost_ = cost;
   else if (drew)
-    cost_ -= (cost_ - cost) / 16;
+    cost_ -= (cost_ - cost) / 4;
   // A late frame: whether it cost more or the hand-back itself came late
   // (a busy machine), the margin that was must now be the least it covers.
   if (late) cost_ = std::max(cost_ + cost_ / 4 + spare, was);
