@@ -20,7 +20,7 @@ case "${1:-test}" in
     # https; Debian's only where there is none, so that another one stays.
     command -v npm >/dev/null || packages+=(nodejs npm) ;;
   *) packages=(build-essential cmake libsdl2-dev libx11-dev libstb-dev nlohmann-json3-dev
-               libgtest-dev libbenchmark-dev xvfb xdotool xauth clang-format clang-tidy
+               libgtest-dev libbenchmark-dev libxtst-dev xvfb xdotool xauth clang-format clang-tidy
                dpkg-dev file desktop-file-utils man-db groff-base lintian appstream openbox clang-14
                libclang-rt-14-dev) ;;
 esac
