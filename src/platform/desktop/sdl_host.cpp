@@ -119,11 +119,16 @@ class sdl_host final : public host {
     if (driver != nullptr && std::strcmp(driver, "x11") == 0) watch_x_connection();
     cursor_.moved(clock_type::now());
     keys_.sync_text_input();
-    if (keys_.to_game) pads_.open();  // a replay takes no input from controllers either
+    // The controllers open once the first frame is shown (or the first wait
+    // begins): opening them takes a while on some systems, and a pad
+    // plugged in before is announced to them then all the same. A replay
+    // takes no input from controllers.
+    pads_due_ = keys_.to_game;
     return true;
   }
 
   void close_display() override {
+    pads_due_ = false;
     if (!sdl_up_) return;
     pads_.close();
     release_taps();
@@ -170,34 +175,44 @@ class sdl_host final : public host {
     } else {
       slot = pacer_.next_slot(ready);
     }
-    // A resize while waiting is taken care of by drawing again at the slot.
-    pump_until(
-        slot, [] { return false; }, false);
-    if (repaint_) {
-      video_.invalidate();
-      video_.draw(last_frame_.data());
+    // A frame that follows the last directly is ready a margin before its
+    // slot: the events that come meanwhile are the next frame's, handled
+    // once it is shown. Otherwise events are handled while waiting, and a
+    // resize then is taken care of by drawing again at the slot.
+    if (follows) {
+      sdl_clock::system_sleep_until(slot);
+    } else {
+      pump_until(
+          slot, [] { return false; }, false);
+      if (repaint_) {
+        video_.invalidate();
+        video_.draw(last_frame_.data());
+      }
+      repaint_ = false;
     }
-    repaint_ = false;
     video_.flip();
     shown_at_ = clock_type::now();
     pacer_.shown(shown_at_);
-    // Keys that came while the frame went out belong to this frame.
-    poll_events();
+    open_pads();
     if (opts_.focus_pause && focus_.away()) stand_still();
-    if (!pacer_.running() || plat_quit_requested()) return;
-    pump_until(
-        pacer_.due() - margin_.margin(), [] { return false; }, false);
+    if (!pacer_.running() || plat_quit_requested()) {
+      // Keys that came while the frame went out belong to this frame.
+      poll_events();
+      return;
+    }
+    wait_frame(
+        sdl_clock{}, pacer_.due() - margin_.margin(), sdl_up_, [&] { poll_events(); },
+        [&](const SDL_Event& e) { handle(e); }, [] { return plat_quit_requested(); },
+        [&] { return pads_.next_repeat(); });
     handed_back_ = true;
     handed_back_at_ = clock_type::now();
   }
 
-  // A delay delivers no release held back: the screens that pause drop
-  // what comes meanwhile (an information page turns at the key event after
-  // its pause), so a tap's release there would be lost.
   // Right after a frame, the delay counts from when the frame was shown:
   // the wait before handing control back was part of it.
   void delay(int ms) override {
     pacer_.waited();
+    open_pads();
     auto from = handed_back_ ? shown_at_ : clock_type::now();
     handed_back_ = false;
     auto until = from + std::chrono::milliseconds(ms > 0 ? ms : 0);
@@ -208,6 +223,7 @@ class sdl_host final : public host {
   void wait_event() override {
     pacer_.waited();
     handed_back_ = false;
+    open_pads();
     uint32_t before = delivered();
     // A release held back is a key event: it ends the wait at once.
     release_taps();
@@ -219,6 +235,7 @@ class sdl_host final : public host {
   void wait_char() override {
     pacer_.waited();
     handed_back_ = false;
+    open_pads();
     release_taps();
     while (!plat_has_char() && !plat_quit_requested())
       pump_until(
@@ -227,6 +244,12 @@ class sdl_host final : public host {
   }
 
  private:
+  void open_pads() {
+    if (!pads_due_) return;
+    pads_due_ = false;
+    pads_.open();
+  }
+
   uint32_t delivered() const { return keys_.delivered + pads_.delivered + released_; }
   void release_taps() { released_ += static_cast<uint32_t>(taps_.release_all()); }
 
@@ -342,6 +365,7 @@ class sdl_host final : public host {
   bool repaint_ = false;
   bool sdl_up_ = false;
   bool pacing_started_ = false;
+  bool pads_due_ = false;  // the controllers open at the first frame or wait
 };
 
 // One host owns the window: no copy of it closes the window twice.
