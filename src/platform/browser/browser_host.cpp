@@ -66,12 +66,18 @@ class browser_host : public host {
       slot = on_page(schedule_.next_slot(on_schedule(ready)));
     }
     schedule_.taken();
-    pump_until(slot, [] { return false; });
-    if (changed) {
-      page_paint(rgba_.data(), static_cast<int>(rgba_.size()));
-      painted_ = true;
+    // A frame like the one before shows nothing new: it takes its slot
+    // without waiting for it.
+    if (changed || !follows) {
+      pump_until(slot, [] { return false; });
+      if (changed) {
+        page_paint(rgba_.data(), static_cast<int>(rgba_.size()));
+        painted_ = true;
+      }
+      shown_at_ = page_now();
+    } else {
+      shown_at_ = std::max(slot, ready);
     }
-    shown_at_ = page_now();
     if (schedule_.started() && !plat_quit_requested()) {
       pump_until(on_page(schedule_.due() - margin_.margin()), [] { return false; });
       // Standing still meanwhile starts the schedule afresh.
