@@ -30,5 +30,5 @@ class frame_margin {
   void measured(time cost, bool drew, bool late);
 
  private:
-  time cost_{1'000'000};  // the cost the margin covers; high to begin with
+  time cost_{1'000'000};  // the cost the margin covers: 2 ms of margin to begin with
 };
