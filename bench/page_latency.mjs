@@ -96,8 +96,16 @@ const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 
 // Presses keys one at a time on a page set up by setup, each a random gap
 // after the last; the milliseconds from each press to the frame after its
-// change.
-async function measure({ path, region, setup = [], keys, gap }) {
+// change. A game is loaded afresh every perLoad presses, before any Skarbit
+// comes to change the creature's row.
+async function measure(c) {
+  const out = [];
+  for (let done = 0; done < rounds; done += c.perLoad ?? rounds)
+    out.push(...(await measureLoad(c, Math.min(c.perLoad ?? rounds, rounds - done))));
+  return out;
+}
+
+async function measureLoad({ path, region, setup = [], keys, gap }, rounds) {
   const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
   await context.addInitScript(meter);
   const page = await context.newPage();
@@ -153,6 +161,7 @@ const cases = [
     setup: ['Enter', 'Enter'],
     keys: ['ArrowRight', 'ArrowLeft'],
     gap: [400, 480],
+    perLoad: 20,
   },
 ];
 const per = Object.fromEntries(cases.map((c) => [c.label, []]));
