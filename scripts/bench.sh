@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release with the benchmarks and runs
 # them all: bench.sh [Google Benchmark options...], for example
-# --benchmark_filter=Headless or --benchmark_repetitions=5.
+# --benchmark_filter=Headless or --benchmark_repetitions=5; then the
+# key-to-screen latency beside the bare programs (bench/latency.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -10,3 +11,4 @@ echo "Machine: $(lscpu | sed -n 's/^Model name: *//p' | head -1), $(nproc) cores
 for b in build/release/*_bench; do
   "$b" "$@"
 done
+bench/latency.sh

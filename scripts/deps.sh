@@ -28,9 +28,9 @@ windows_test=(libgtest-dev xvfb xdotool xauth python3)
 # clang and its sanitizer runtime for the fuzz targets; openbox is the window
 # manager of the window tests.
 # QEMU, debootstrap and the archive's keyring build and boot the network share
-# test's machine (tests/share/).
+# test's machine (tests/share/); XTEST presses keys for the latency benchmark.
 tests=(libgtest-dev libbenchmark-dev xvfb xdotool xauth clang-format clang-tidy openbox clang
-       libclang-rt-dev qemu-system-x86 debootstrap debian-archive-keyring e2fsprogs)
+       libclang-rt-dev qemu-system-x86 debootstrap debian-archive-keyring e2fsprogs libxtst-dev)
 fresh=(debootstrap util-linux)
 
 packages=()

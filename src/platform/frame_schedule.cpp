@@ -20,3 +20,13 @@ frame_schedule::time frame_schedule::next_slot(time now) {
   pending_ = k;
   return slot_time(k);
 }
+
+frame_schedule::time frame_schedule::due_slot(time now) {
+  int64_t k = slot_ + 1;
+  missed_ = slot_time(k) < now;
+  // A slot that passed less than a clock step ago is still a frame's own.
+  if (missed_)
+    while (slot_time(k + 1) <= now - catch_up_) ++k;
+  pending_ = k;
+  return slot_time(k);
+}

@@ -28,12 +28,21 @@ class frame_schedule {
   // that has passed already, the first still ahead. Kept as pending until
   // taken().
   time next_slot(time now);
-  // The frame went out at the slot next_slot handed out.
+  // The slot the next frame is due at: the one after the last frame's (once
+  // a frame has been taken).
+  time due() const { return slot_time(slot_ + 1); }
+  // The slot for a frame that follows the last one directly, ready at now:
+  // the one after the last frame's while it is still ahead, otherwise the
+  // latest slot that has passed, for a late frame that goes out at once
+  // (the next one takes the slot after it). Kept as pending until taken().
+  time due_slot(time now);
+  // The frame went out at the slot next_slot or due_slot handed out.
   void taken() { slot_ = pending_; }
   // The clock moves in steps of this size: a slot that passed less than a
   // step ago is still the next frame's (0, the default: none is).
   void catch_up_within(time step) { catch_up_ = step; }
-  // The slot last handed out skipped slots that had passed.
+  // The slot last handed out skipped slots that had passed, or, from
+  // due_slot, had passed itself.
   bool missed() const { return missed_; }
 
  private:

@@ -2,6 +2,7 @@
 // wasm apart, compressed copies beside the files) and the one file that
 // plays opened from a disk or memory stick.
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import { existsSync, readFileSync, readdirSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { before, test } from 'node:test';
@@ -22,6 +23,7 @@ import {
   withPage,
 } from './lib.js';
 
+const webObj = resolve(process.env.GULPNIKS_WEB_OBJ ?? join(repo, 'build/web-obj'));
 const singleFile = resolve(process.env.GULPNIKS_WEB_SINGLE ?? join(repo, 'build/web-single/gulpniks.html'));
 
 const shared = sharedBrowser();
@@ -112,4 +114,18 @@ test('the single file plays opened from the disk, loading nothing else', async (
 test('the installed app turns with the device, so that phones get the upright layout', () => {
   const manifest = JSON.parse(readFileSync(join(webRoot, 'manifest.webmanifest'), 'utf8'));
   assert.ok(['any', undefined].includes(manifest.orientation), `orientation ${manifest.orientation}`);
+});
+
+test('a program whose Asyncify list lacks a function that can sleep fails to build', () => {
+  assert.ok(existsSync(join(webObj, 'sleepers.txt')), `${webObj} holds no build of the page: run scripts/web.sh`);
+  // The list without the functions that wait directly (page_wait's callers).
+  const run = spawnSync('cmake', ['--build', webObj, '--target', 'gulpniks-missing-sleeper'], {
+    encoding: 'utf8',
+    env: { ...process.env, NODE_PATH: process.env.NODE_PATH ?? '/usr/share/nodejs' },
+  });
+  const out = `${run.stdout}${run.stderr}`;
+  assert.notEqual(run.status, 0, out);
+  assert.match(out, /can reach a sleep \(.*page_wait.*\) but are not instrumented by Asyncify/);
+  assert.match(out, /browser_host::wait_event\(\)/);
+  assert.ok(!existsSync(join(webObj, 'gulpniks-missing-sleeper.js')), 'the failed program is not left behind');
 });

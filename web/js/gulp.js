@@ -10,7 +10,7 @@ import { keepGrade, loadScores, lockScores, saveScores, toBase64, unlockScores }
 import { screenText } from './say.js';
 import { namePad } from './touch.js';
 
-// With ?stats the times of the presents, for pacing figures.
+// With ?stats the times the presents painted at, for pacing figures.
 const pacing = params.has('stats') ? [] : null;
 const pacingMax = 100000;
 
@@ -33,8 +33,8 @@ Object.assign(Gulp, {
       }
     }
   },
-  presented() {
-    if (pacing && pacing.length < pacingMax) pacing.push(performance.now());
+  presented(paintedMs) {
+    if (pacing && pacing.length < pacingMax) pacing.push(paintedMs);
   },
   nextEvent,
   takeStoreAsked,

@@ -29,14 +29,26 @@ let armUntil = 0;
 armChannel.port1.onmessage = () => {
   if (pendingWake) arm(armUntil);
 };
+// A short timer is started from a message's task, where no timer nests.
+const timerChannel = new MessageChannel();
+let timerUntil = 0;
+timerChannel.port1.onmessage = () => {
+  if (pendingWake) startTimer(timerUntil);
+};
+function startTimer(untilMs) {
+  wakeTimer = setTimeout(() => {
+    wakeTimer = 0;
+    arm(untilMs);
+  }, Math.ceil(untilMs - performance.now()));
+}
 function arm(untilMs) {
   const left = untilMs - performance.now();
   if (left <= 0) return wake();
-  if (left >= 1) {
-    wakeTimer = setTimeout(() => {
-      wakeTimer = 0;
-      arm(untilMs);
-    }, Math.ceil(left));
+  if (left >= 5) {
+    startTimer(untilMs);
+  } else if (left >= 1) {
+    timerUntil = untilMs;
+    timerChannel.port2.postMessage(0);
   } else {
     armUntil = untilMs;
     armChannel.port2.postMessage(0);

@@ -15,6 +15,7 @@
 
 #include "hosts/input_rules/page_input.h"
 #include "os/browser/page.h"
+#include "platform/frame_margin.h"
 #include "platform/frame_schedule.h"
 #include "platform/host.h"
 #include "platform/pc/palette.h"
@@ -30,36 +31,33 @@ constexpr double pause_wait_ms = 1000;
 
 bool game_takes_codes() { return plat_get_key_sink() != nullptr; }
 
-// The next frame's slot on the page's clock (milliseconds). The first frame
-// (also the first after standing still) goes out at once, as slot 0: there
-// is no frame before it to keep its time for.
+// The page's clock counts milliseconds in a double; the schedule nanoseconds.
+using page_ms = std::chrono::duration<double, std::milli>;
+
+frame_schedule::time on_schedule(double t) {
+  return std::chrono::duration_cast<frame_schedule::time>(page_ms(t));
+}
+
 // The step the page's clock moves in, when that is coarser than a
 // millisecond (a browser that hides precise time); else 0.
 frame_schedule::time clock_step() {
-  using std::chrono::duration;
   double step_ms = page_clock_step();
   if (step_ms < 1) return frame_schedule::time(0);
-  return std::chrono::duration_cast<frame_schedule::time>(duration<double, std::milli>(step_ms));
+  return on_schedule(step_ms);
 }
-
-double next_slot(frame_schedule& schedule, double now_ms) {
-  using std::chrono::duration;
-  using std::chrono::duration_cast;
-  auto now = duration_cast<frame_schedule::time>(duration<double, std::milli>(now_ms));
-  if (!schedule.started()) {
-    schedule.start(now);
-    return now_ms;
-  }
-  auto slot = schedule.next_slot(now);
-  schedule.taken();
-  return duration<double, std::milli>(slot).count();
-}
+double on_page(frame_schedule::time t) { return page_ms(t).count(); }
 
 class browser_host : public host {
  public:
   bool open_display() override { return true; }
   void close_display() override {}
 
+  // The frame is painted at its slot; then control goes back to the game a
+  // margin before the next slot (frame_margin), so that the next frame
+  // holds the input that came until then. The first frame (also the first
+  // after standing still) goes out at once, as slot 0: there is no frame
+  // before it to keep its time for. One that follows the last directly
+  // goes out at its due slot, or at once when it is late.
   void present(frame_view frame) override {
     // As on the desktop: quick taps' releases held back while the last frame
     // was shown belong to this one, and what comes from here on the game
@@ -67,27 +65,62 @@ class browser_host : public host {
     input_.release_held();
     input_.looked();
     schedule_.catch_up_within(clock_step());
-    pump_until(next_slot(schedule_, page_now()), [] { return false; });
+    bool follows = handed_back_;
+    handed_back_ = false;
     // A frame like the one before needs no painting.
-    if (!painted_ || !std::equal(frame.begin(), frame.end(), last_.begin())) {
+    bool changed = !painted_ || !std::equal(frame.begin(), frame.end(), last_.begin());
+    if (changed) {
       std::copy(frame.begin(), frame.end(), last_.begin());
       frame_to_channels(frame.data(), true, rgba_.data());
-      page_paint(rgba_.data(), static_cast<int>(rgba_.size()));
-      painted_ = true;
+    }
+    double ready = page_now();
+    double slot = ready;
+    if (!schedule_.started()) {
+      schedule_.start(on_schedule(ready));
+      schedule_.due_slot(on_schedule(ready));
+    } else if (follows) {
+      slot = on_page(schedule_.due_slot(on_schedule(ready)));
+      margin_.measured(on_schedule(ready - handed_back_at_), changed, slot < ready);
+    } else {
+      slot = on_page(schedule_.next_slot(on_schedule(ready)));
+    }
+    schedule_.taken();
+    // A frame like the one before shows nothing new: it takes its slot
+    // without waiting for it.
+    if (changed || !follows) {
+      pump_until(slot, [] { return false; });
+      if (changed) {
+        page_paint(rgba_.data(), static_cast<int>(rgba_.size()));
+        painted_ = true;
+      }
+      shown_at_ = page_now();
+    } else {
+      shown_at_ = std::max(slot, ready);
     }
     bool text_changed = false;
     std::string text = plat_screen_text(&text_changed);
     if (text_changed) page_screen_text(text.c_str());
-    page_presented();
+    if (schedule_.started() && !plat_quit_requested()) {
+      pump_until(on_page(schedule_.due() - margin_.margin()), [] { return false; });
+      // Standing still meanwhile starts the schedule afresh.
+      handed_back_ = schedule_.started();
+      handed_back_at_ = page_now();
+    }
+    page_presented(shown_at_);
   }
 
-  // A delay delivers no release held back: the screens that pause drop
-  // what comes meanwhile, so a tap's release there would be lost.
+  // Right after a frame, the delay counts from when the frame was painted:
+  // the wait before handing control back was part of it. A delay delivers
+  // no release held back: the screens that pause drop what comes meanwhile,
+  // so a tap's release there would be lost.
   void delay(int ms) override {
-    pump_until(page_now() + (ms > 0 ? ms : 0), [] { return false; });
+    double from = handed_back_ ? shown_at_ : page_now();
+    handed_back_ = false;
+    pump_until(from + (ms > 0 ? ms : 0), [] { return false; });
   }
 
   void wait_event() override {
+    handed_back_ = false;
     uint32_t before = input_.delivered();
     // A release held back is a key event: it ends the wait at once.
     input_.release_held();
@@ -96,6 +129,7 @@ class browser_host : public host {
   }
 
   void wait_char() override {
+    handed_back_ = false;
     input_.release_held();
     while (!plat_has_char() && !plat_quit_requested())
       pump_until(page_now() + event_wait_ms, [] { return plat_has_char(); });
@@ -179,6 +213,10 @@ class browser_host : public host {
   }
 
   frame_schedule schedule_;
+  frame_margin margin_;
+  bool handed_back_ = false;  // the last call was a present that handed back a margin early
+  double handed_back_at_ = 0;
+  double shown_at_ = 0;  // when the last frame was painted
   bool store_asked_ = false;
   std::vector<uint8_t> last_ = std::vector<uint8_t>(frame_size, 0);
   std::array<uint8_t, frame_size * 4> rgba_{};  // the canvas's pixels

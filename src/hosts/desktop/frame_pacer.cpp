@@ -12,11 +12,11 @@ constexpr double period_ms = 1000.0 / frame_rate;
 void frame_pacer::resume(clock::time_point t) {
   start(t);
   waited_ = true;
+  restarted_ = true;
 }
 
 frame_pacer::clock::time_point frame_pacer::next_slot(clock::time_point now) {
-  return clock::time_point(
-      std::chrono::duration_cast<clock::duration>(schedule_.next_slot(now.time_since_epoch())));
+  return at(schedule_.next_slot(now.time_since_epoch()));
 }
 
 void frame_pacer::shown(clock::time_point t) {
@@ -31,6 +31,7 @@ void frame_pacer::shown(clock::time_point t) {
   }
   schedule_.taken();
   waited_ = false;
+  restarted_ = false;
   last_shown_ = t;
   ++frames_;
 }

@@ -17,6 +17,16 @@ struct frame_pacer {
   // The slot the frame presented now is shown at: the one after the last
   // frame's slot, or, when that has passed already, the first still ahead.
   clock::time_point next_slot(clock::time_point now);
+  // The slot the next frame is due at, once a frame has been shown.
+  clock::time_point due() const { return at(schedule_.due()); }
+  // The slot for a frame that directly follows the last one shown, ready
+  // at now: its due slot, or, when that has passed, now's (it goes out at
+  // once, late).
+  clock::time_point due_slot(clock::time_point now) {
+    return at(schedule_.due_slot(now.time_since_epoch()));
+  }
+  // The schedule runs: a frame has been shown since it (re)started.
+  bool running() const { return frames_ > 0 && !restarted_; }
   // A frame was shown at t.
   void shown(clock::time_point t);
   // The program waited on its own (a delay or a wait for a key) since the
@@ -31,10 +41,15 @@ struct frame_pacer {
   std::string report() const;
 
  private:
+  static clock::time_point at(frame_schedule::time t) {
+    return clock::time_point(std::chrono::duration_cast<clock::duration>(t));
+  }
+
   static constexpr int bins = 10000;  // deviations of 0.01 ms steps up to 100 ms
 
   frame_schedule schedule_;
   bool waited_ = false;
+  bool restarted_ = false;  // resumed, and no frame shown since
   clock::time_point last_shown_{};
   uint32_t frames_ = 0;
   uint32_t missed_count_ = 0;

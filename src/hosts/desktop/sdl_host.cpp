@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "hosts/desktop/window_system.h"
 #include "hosts/desktop/x11_lost.h"
 #include "hosts/input_rules/tap_hold.h"
+#include "platform/frame_margin.h"
 #include "platform/pc/video.h"
 
 namespace {
@@ -86,11 +88,16 @@ class sdl_host final : public host {
     if (driver != nullptr && std::strcmp(driver, "x11") == 0) watch_x_connection();
     cursor_.moved(clock_type::now());
     keys_.sync_text_input();
-    if (keys_.to_game) pads_.open();  // a replay takes no input from controllers either
+    // The controllers open once the first frame is shown (or the first wait
+    // begins): opening them takes a while on some systems, and a pad
+    // plugged in before is announced to them then all the same. A replay
+    // takes no input from controllers.
+    pads_due_ = keys_.to_game;
     return true;
   }
 
   void close_display() override {
+    pads_due_ = false;
     if (!sdl_up_) return;
     pads_.close();
     release_taps();
@@ -103,7 +110,11 @@ class sdl_host final : public host {
     }
   }
 
+  // The frame goes out at its slot; then control goes back to the game a
+  // margin before the next slot (frame_margin), so that the next frame
+  // holds the input that came until then.
   void present(frame_view frame) override {
+    bool changed = !have_frame_ || !std::equal(frame.begin(), frame.end(), last_frame_.begin());
     std::copy(frame.begin(), frame.end(), last_frame_.begin());
     have_frame_ = true;
     // Quick taps' releases, held back while the last frame was shown, belong
@@ -113,44 +124,75 @@ class sdl_host final : public host {
     release_taps();
     taps_.looked();
     if (!sdl_up_) return;
-    // The first frame goes out at once, as slot 0 of the schedule: there is
-    // no frame before it to keep its time for.
-    bool first = !pacing_started_;
-    if (first) {
-      pacer_.start(clock_type::now());
-      pacing_started_ = true;
-    }
-    clock_type::time_point slot = first ? clock_type::now() : pacer_.next_slot(clock_type::now());
+    bool follows = handed_back_;
+    handed_back_ = false;
     if (repaint_) video_.invalidate();  // the window lost its contents after the last frame
+    changed = changed || repaint_;
     video_.draw(last_frame_.data());
     repaint_ = false;
-    // A resize while waiting is taken care of by drawing again at the slot.
-    auto never = [] { return false; };
-    pump_until(slot, never, false);
-    if (repaint_) {
-      video_.invalidate();
-      video_.draw(last_frame_.data());
+    auto ready = clock_type::now();
+    // The first frame goes out at once, as slot 0 of the schedule: there
+    // is no frame before it to keep its time for. One that follows the last
+    // directly goes out at its due slot, or at once when it is late.
+    clock_type::time_point slot = ready;
+    if (!pacing_started_) {
+      pacer_.start(ready);
+      pacing_started_ = true;
+    } else if (follows) {
+      slot = pacer_.due_slot(ready);
+      margin_.measured(ready - handed_back_at_, changed, slot < ready);
+    } else {
+      slot = pacer_.next_slot(ready);
     }
-    repaint_ = false;
+    // A frame that follows the last directly is ready a margin before its
+    // slot: the events that come meanwhile are the next frame's, handled
+    // once it is shown. Otherwise events are handled while waiting, and a
+    // resize then is taken care of by drawing again at the slot.
+    if (follows) {
+      sdl_clock::system_sleep_until(slot);
+    } else {
+      auto never = [] { return false; };
+      pump_until(slot, never, false);
+      if (repaint_) {
+        video_.invalidate();
+        video_.draw(last_frame_.data());
+      }
+      repaint_ = false;
+    }
     video_.flip();
-    pacer_.shown(clock_type::now());
-    // Keys that came while the frame went out belong to this frame.
-    poll_events();
+    shown_at_ = clock_type::now();
+    pacer_.shown(shown_at_);
+    open_pads();
     if (opts_.focus_pause && focus_.away()) stand_still();
+    if (!pacer_.running() || plat_quit_requested()) {
+      // Keys that came while the frame went out belong to this frame.
+      poll_events();
+      return;
+    }
+    wait_frame(
+        sdl_clock{}, pacer_.due() - margin_.margin(), sdl_up_, [&] { poll_events(); },
+        [&](const SDL_Event& e) { handle(e); }, [] { return plat_quit_requested(); },
+        [&] { return pads_.next_repeat(); });
+    handed_back_ = true;
+    handed_back_at_ = clock_type::now();
   }
 
-  // A delay delivers no release held back: the screens that pause drop
-  // what comes meanwhile (an information page turns at the key event after
-  // its pause), so a tap's release there would be lost.
+  // Right after a frame, the delay counts from when the frame was shown:
+  // the wait before handing control back was part of it.
   void delay(int ms) override {
     pacer_.waited();
-    auto until = clock_type::now() + std::chrono::milliseconds(ms > 0 ? ms : 0);
+    open_pads();
+    auto from = handed_back_ ? shown_at_ : clock_type::now();
+    handed_back_ = false;
+    auto until = from + std::chrono::milliseconds(ms > 0 ? ms : 0);
     auto never = [] { return false; };
     pump_until(until, never, true);
   }
 
   void wait_event() override {
     pacer_.waited();
+    handed_back_ = false;
+    open_pads();
     uint32_t before = delivered();
     // A release held back is a key event: it ends the wait at once.
     release_taps();
@@ -161,6 +203,8 @@ class sdl_host final : public host {
 
   void wait_char() override {
     pacer_.waited();
+    handed_back_ = false;
+    open_pads();
     release_taps();
     auto typed = [] { return plat_has_char(); };
     while (!plat_has_char() && !plat_quit_requested())
@@ -169,6 +213,12 @@ class sdl_host final : public host {
   }
 
  private:
+  void open_pads() {
+    if (!pads_due_) return;
+    pads_due_ = false;
+    pads_.open();
+  }
+
   uint32_t delivered() const { return keys_.delivered + pads_.delivered + released_; }
   void release_taps() { released_ += static_cast<uint32_t>(taps_.release_all()); }
 
@@ -271,6 +321,10 @@ class sdl_host final : public host {
   uint32_t released_ = 0;  // releases held back and delivered since
   sdl_video video_;
   frame_pacer pacer_;
+  frame_margin margin_;
+  bool handed_back_ = false;  // the last call was a present that handed back a margin early
+  clock_type::time_point handed_back_at_{};
+  clock_type::time_point shown_at_{};  // when the last frame went out
   sdl_keys keys_;
   sdl_focus focus_;
   sdl_cursor cursor_;
@@ -280,6 +334,7 @@ class sdl_host final : public host {
   bool repaint_ = false;
   bool sdl_up_ = false;
   bool pacing_started_ = false;
+  bool pads_due_ = false;  // the controllers open at the first frame or wait
 };
 
 // One host owns the window: no copy of it closes the window twice.

@@ -40,3 +40,34 @@ void wait_until(const C& c, typename C::clock::time_point deadline, bool events,
     }
   }
 }
+
+// A frame's wait, from the frame shown until the deadline: the same sleeps
+// as wait_until, but it looks at the events only once, at the end, so that a
+// quiet frame costs one wait for events. Each event that comes during the
+// wait is handed to handle() at once; a sleep ends by next_wake() too, which
+// then polls.
+template <class C, class Poll, class Handle, class Done, class Wake>
+void wait_frame(const C& c, typename C::clock::time_point deadline, bool events, Poll poll,
+                Handle handle, Done done, Wake next_wake) {
+  using std::chrono::milliseconds;
+  while (!done()) {
+    auto now = c.now();
+    auto wake = std::min(deadline, next_wake());
+    if (now >= wake) {
+      if (wake >= deadline) break;
+      poll();
+      continue;
+    }
+    auto left = std::chrono::duration_cast<milliseconds>(wake - now);
+    if (!events) {
+      c.sleep_until(std::min(wake, now + wait_slice));
+    } else if (left.count() >= 3) {
+      int ms = static_cast<int>(std::min(left - milliseconds(2), wait_slice).count());
+      typename C::event e;
+      if (c.wait_event(&e, ms) != 0) handle(e);
+    } else {
+      c.sleep_until(wake);
+    }
+  }
+  poll();
+}

@@ -20,7 +20,7 @@ EM_JS(void, page_paint, (const uint8_t* rgba, int size), {
   Gulp.paint(new Uint8ClampedArray(HEAPU8.buffer, rgba, size));
 });
 
-EM_JS(void, page_presented, (), { Gulp.presented(); });
+EM_JS(void, page_presented, (double painted_ms), { Gulp.presented(painted_ms); });
 
 EM_JS(int, page_next_event, (double* fields), {
   var e = Gulp.nextEvent();

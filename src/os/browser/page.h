@@ -35,8 +35,9 @@ void page_yield();
 
 // Paints 320 x 200 RGBA pixels into the canvas.
 void page_paint(const uint8_t* rgba, int size);
-// A present has returned (the page may keep the times, for pacing figures).
-void page_presented();
+// A present returns: the game has the keys that came until now. painted_ms
+// is when its frame was painted (the page may keep it, for pacing figures).
+void page_presented(double painted_ms);
 
 // The next input event's kind (page_event), its fields in fields[0..3].
 int page_next_event(double* fields);

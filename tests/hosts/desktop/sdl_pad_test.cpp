@@ -253,11 +253,40 @@ TEST(SdlPadHost, HeldDirectionRepeatsInsideDelay) {
   plat_reset();
 }
 
+int16_t last_code = 0;
+void keep_last(uint8_t code) { last_code = code; }
+
+// The controllers open once the first frame is shown, not before it (that
+// can take a while); a pad plugged in before then is found all the same.
+TEST(SdlPadHost, PadsOpenOnceTheFirstFrameIsShown) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  plat_reset();
+  plat_set_key_sink(keep_last);
+  plat_options opts;
+  opts.renderer = renderer_mode::software;
+  std::unique_ptr<host> h = make_sdl_host(opts);
+  ASSERT_TRUE(h->open_display());
+  virtual_pad pad;
+  ASSERT_NE(pad.joystick, nullptr) << SDL_GetError();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "opened before the first frame";
+  std::vector<uint8_t> frame(64000, 0);
+  h->present(frame_view(frame));
+  EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+  pad.button(SDL_CONTROLLER_BUTTON_A, true);
+  last_code = 0;
+  h->present(frame_view(frame));
+  EXPECT_EQ(last_code, 57) << "the pad plugged in before is found";
+  pad.button(SDL_CONTROLLER_BUTTON_A, false);
+  h->present(frame_view(frame));
+  pad.unplug();
+  h->close_display();
+  h.reset();
+  plat_reset();
+}
+
 // A quick tap of a button (pressed and let go before the host looks at
 // SDL's events again) reaches the game whole: its press in one frame or
 // wait, its release in the next frame or wait for a key, never in a pause.
-int16_t last_code = 0;
-void keep_last(uint8_t code) { last_code = code; }
 
 TEST(SdlPadHost, QuickTapsReachTheGameWhole) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);

@@ -127,6 +127,43 @@ TEST_F(SdlWait, ARequestToCloseEndsTheDelay) {
   EXPECT_EQ(fake_now - start, milliseconds(30));
 }
 
+// A frame's wait: a quiet frame is one wait for events, then the exact
+// sleep and one look at the events at its end; a key that comes meanwhile
+// reaches the game at once, one in the last two milliseconds at the end.
+TEST_F(SdlWait, AFrameWaitsForEventsOnceAndLooksOnceAtTheEnd) {
+  sdl_keys keys;
+  int polls = 0;
+  auto poll = [&] {
+    ++polls;
+    while (!coming.empty() && coming.front().at <= fake_now) {
+      keys.handle(coming.front().event);
+      coming.pop_front();
+    }
+  };
+  auto frame = [&](clock_type::duration until) {
+    wait_frame(
+        fake, start + until, true, poll, [&](const SDL_Event& e) { keys.handle(e); },
+        [] { return plat_quit_requested(); }, no_wake);
+  };
+  frame(microseconds(12500));
+  EXPECT_EQ(asked_ms, std::vector<int>({10}));
+  EXPECT_EQ(polls, 1);
+  EXPECT_EQ(fake_now - start, microseconds(12500));
+
+  asked_ms.clear();
+  polls = 0;
+  arrive(milliseconds(17), key(SDL_KEYDOWN, SDL_SCANCODE_DOWN));
+  arrive(microseconds(26800), key(SDL_KEYUP, SDL_SCANCODE_DOWN));
+  frame(microseconds(27000));
+  ASSERT_EQ(delivered.size(), 2u);
+  EXPECT_EQ(delivered[0].code, 80);
+  EXPECT_EQ(delivered[0].at, milliseconds(17)) << "at once, not at the end of the wait";
+  EXPECT_EQ(delivered[1].code, 208);
+  EXPECT_EQ(delivered[1].at, microseconds(27000)) << "seen by the look at the end";
+  EXPECT_EQ(asked_ms.size(), 2u) << "the wait that brought the key, then one more";
+  EXPECT_EQ(polls, 1);
+}
+
 // Before SDL is up there are no events to wait on: plain sleeps, each
 // short enough for a signal to be seen.
 TEST_F(SdlWait, WithoutEventsSleepsInSlices) {
