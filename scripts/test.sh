@@ -24,10 +24,12 @@ scripts/soak.sh sanitize 100000
 scripts/fuzz.sh
 # 30 games at once on NFSv3, NFSv4.2 and SMB in a Debian VM (root: debootstrap).
 # SMB plays without kills: a game killed during its close there leaves the
-# server holding its handle and lock, which no program can release.
+# server holding its handle and lock, which no program can release. SMB
+# mounted nobrl is left to runs by hand (--only smb-nobrl): its clients at
+# times hang in the kernel's wait for the server, kills or not.
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-$sudo tests/share/share_test.sh --no-kills smb build/release/gulpniks
+$sudo tests/share/share_test.sh --only smb,nfs3,nfs4 --no-kills smb build/release/gulpniks
 
 tests/package_test.sh
 scripts/web-test.sh

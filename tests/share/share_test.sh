@@ -67,7 +67,9 @@ else
   # the binary built here runs in the machine as it is.
   libs=()
   while read -r lib; do
-    path=$(ldconfig -p | awk -v l="$lib" '$1 == l && /x86-64/ {print $NF; exit}')
+    # awk reads to the end: a reader that stops early would end ldconfig with
+    # SIGPIPE, which pipefail makes this script's own end.
+    path=$(ldconfig -p | awk -v l="$lib" '$1 == l && /x86-64/ && !found {print $NF; found = 1}')
     [ -n "$path" ] || { echo "$0: $lib, which the game needs, is not installed" >&2; exit 1; }
     pkg=$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(realpath "$path")") || {
       echo "$0: no package holds $path" >&2
@@ -112,7 +114,7 @@ EOF
   kvm_works() {
     [ -r /dev/kvm ] && [ -w /dev/kvm ] || return 1
     local known
-    known=$cache/kvm-$(uname -r)-$(qemu-system-x86_64 --version | head -n 1 | tr -c 'a-zA-Z0-9.\n' _)
+    known=$cache/kvm-$(uname -r)-$(qemu-system-x86_64 --version | sed -n 1p | tr -c 'a-zA-Z0-9.\n' _)
     if [ ! -e "$known" ]; then
       local log=$work/kvm-probe.log answer=no
       timeout 20 qemu-system-x86_64 -accel kvm -cpu host -m 256 -display none -monitor none \
@@ -238,7 +240,7 @@ printf '%s\n' "${summary[@]}"
 [ ! -s "$work/results/notes.txt" ] || { echo "the machine noted:"; cat "$work/results/notes.txt"; }
 # What the games said, each message once with how many said it.
 messages=$(cat "$work"/results/*/r*/g*/err.txt 2>/dev/null |
-  sed -E 's/Pupil[0-9]+[ab]/PupilNN/g; s#/r[0-9]+/#/rN/#g' | sort | uniq -c | sort -rn | head -n 12)
+  sed -E 's/Pupil[0-9]+[ab]/PupilNN/g; s#/r[0-9]+/#/rN/#g' | sort | uniq -c | sort -rn | sed -n 1,12p)
 [ -z "$messages" ] || { echo "what the games said (count, line):"; echo "$messages"; }
 if [ ${#faults[@]} -gt 0 ]; then
   echo "share test: FAILED, ${#faults[@]} faults; the first ones:"
