@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/sdl_scaler.h"
-#include "platform/desktop/sdl_video.h"
+#include "hosts/desktop/sdl_scaler.h"
+#include "hosts/desktop/sdl_video.h"
 #include "platform/pc/palette.h"
 
 namespace {

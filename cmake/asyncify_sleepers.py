@@ -587,16 +587,14 @@ class Module:
         for f in self.table | anywhere:
             table_by_type.setdefault(self.type_of(f), set()).add(f)
 
-        # Functions the code itself never takes the address of, only vtables
-        # hold: virtual functions, reached only through a vtable.
-        taken = set(anywhere) | set().union(*at_addr.values(), *in_param.values())
-        virtual = {g for g in at_offset if g not in taken and g not in in_tables}
-
         def reached(f, ty, where):
             every = table_by_type.get(ty, set())
             loose = {g for g in anywhere if self.type_of(g) == ty}
+            # A callee of unknown origin may be a virtual function whose
+            # vtable the scan did not follow (a pointer read through
+            # others): every function of the type.
             if where is None:
-                return every - virtual
+                return every
             kind, k = where
             if kind == 'vt':
                 return {g for g in every if k in at_offset.get(g, ())} | loose

@@ -1,37 +1,21 @@
 # The web page's program, built with Emscripten (emcmake): the game, the
 # headless host (for the page's test mode) and the browser host, without SDL
-# (but with the desktop host's plain C++ input rules).
-# Two links of the same objects: gulpniks.js with gulpniks.wasm beside it,
+# but with the input rules the desktop host follows too.
+# Two links of the same libraries: gulpniks.js with gulpniks.wasm beside it,
 # for a web server, and gulpniks-single.js with the wasm inside, for a page
 # opened from a folder (file://), where browsers fetch no .wasm.
 
-# em++ must not see /usr/include (glibc's headers break the build): it gets a
-# folder holding only links to the header-only libraries used.
-set(GULP_WEB_INCLUDE ${CMAKE_BINARY_DIR}/include)
-file(MAKE_DIRECTORY ${GULP_WEB_INCLUDE})
-foreach(lib nlohmann stb)
-  if(NOT EXISTS ${GULP_WEB_INCLUDE}/${lib})
-    file(CREATE_LINK /usr/include/${lib} ${GULP_WEB_INCLUDE}/${lib} SYMBOLIC)
-  endif()
-endforeach()
+# em++ must not see /usr/include (glibc's headers break the build).
+include(cmake/header_links.cmake)
 
-file(GLOB GULP_WEB_SOURCES CONFIGURE_DEPENDS
-  src/shell/*.cpp src/game/*.cpp src/puzzle/*.cpp src/enemies/*.cpp
-  src/gfx/*.cpp src/input/*.cpp src/halloffame/*.cpp
-  src/platform/*.cpp src/platform/pc/*.cpp src/platform/headless/*.cpp src/platform/browser/*.cpp
-  # The desktop's input rules, which the page's input follows too.
-  src/platform/desktop/tap_hold.cpp src/platform/desktop/pad_keys.cpp)
-
-# -O2 (-Os and -Oz make the program no smaller once compressed).
+# -O2 (-Os and -Oz make the program no smaller once compressed). Exceptions
+# (the close request is thrown) work together with Asyncify as JavaScript
+# exceptions.
 set(GULP_WEB_OPT -O2)
+add_compile_options(-fexceptions ${GULP_WEB_OPT})
 
-# Exceptions (the close request is thrown) work together with Asyncify as
-# JavaScript exceptions.
-add_library(gulp_web OBJECT ${GULP_WEB_SOURCES})
-target_compile_options(gulp_web PRIVATE -fexceptions ${GULP_WEB_OPT} ${GULP_STRICT_WARNINGS})
-target_include_directories(gulp_web PRIVATE src)
-target_include_directories(gulp_web SYSTEM PRIVATE ${GULP_WEB_INCLUDE} ${GULP_WEB_INCLUDE}/stb)
-target_compile_definitions(gulp_web PRIVATE GULP_VERSION="${PROJECT_VERSION}")
+set(GULP_OS posix)
+include(cmake/components.cmake)
 
 # The imports through which the program sleeps (page.cpp): Asyncify
 # instruments only the functions that can reach one of them.
@@ -44,7 +28,7 @@ set(GULP_WEB_LINK
   -sENVIRONMENT=web
   # No file system: the page hands the program its script and keeps its
   # shots, state lines and scores; standard output and error go to the
-  # console. src/platform/browser/no_files.cpp makes any fopen fail.
+  # console. src/programs/browser/no_files.cpp makes any fopen fail.
   -sFILESYSTEM=0
   # Only what the page's Module gives (web/js/program.js), and
   # noExitRuntime: without it newer Emscriptens (3.1.69) count the return
@@ -60,7 +44,7 @@ set(GULP_WEB_LINK
 # (cmake/asyncify_sleepers.py): gulpniks-calls is the program linked the
 # same way with names and only main instrumented, whose call graph is the
 # program's; ours.txt names the functions of the program's own objects.
-add_executable(gulpniks-calls $<TARGET_OBJECTS:gulp_web>)
+add_executable(gulpniks-calls ${GULP_PROGRAM_OBJECTS})
 target_link_options(gulpniks-calls PRIVATE ${GULP_WEB_LINK} "-sASYNCIFY_ONLY=['main']"
   --profiling-funcs)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -68,9 +52,9 @@ find_program(GULP_EMNM NAMES emnm llvm-nm REQUIRED)
 set(GULP_SLEEPERS_PY ${PROJECT_SOURCE_DIR}/cmake/asyncify_sleepers.py)
 set(GULP_CALLS_WASM $<TARGET_FILE_DIR:gulpniks-calls>/gulpniks-calls.wasm)
 add_custom_command(OUTPUT ours.txt
-  COMMAND ${GULP_EMNM} --defined-only -C $<TARGET_OBJECTS:gulp_web>
+  COMMAND ${GULP_EMNM} --defined-only -C ${GULP_PROGRAM_OBJECTS}
     | sed -n "s/^[0-9a-f]* [Tt] //p" | sort -u > ours.txt
-  DEPENDS gulp_web $<TARGET_OBJECTS:gulp_web>
+  DEPENDS ${GULP_PROGRAM_LIBRARIES} ${GULP_PROGRAM_OBJECTS}
   COMMAND_EXPAND_LISTS VERBATIM)
 # gulp_sleepers(LIST [ARGS...]): the list of functions that can sleep, in
 # the file LIST; ARGS go to the script.
@@ -83,12 +67,12 @@ endfunction()
 gulp_sleepers(sleepers.txt)
 add_custom_target(gulp_sleepers DEPENDS sleepers.txt)
 
-# gulp_web_program(TARGET LIST [link options...]): the program, Asyncify
-# limited to the functions in LIST. Its build fails when a function that
+# gulp_web_program(TARGET LIST [link options...]): the program, of every
+# object of its components, Asyncify limited to the functions in LIST. Its build fails when a function that
 # can reach a sleep is not instrumented (it was linked with names, which
 # are taken out again afterwards).
 function(gulp_web_program target list)
-  add_executable(${target} $<TARGET_OBJECTS:gulp_web>)
+  add_executable(${target} ${GULP_PROGRAM_OBJECTS})
   target_link_options(${target} PRIVATE ${GULP_WEB_LINK} -sASYNCIFY_ONLY=@${CMAKE_BINARY_DIR}/${list}
     ${ARGN})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/${list})
@@ -108,7 +92,7 @@ gulp_web_program(gulpniks-single sleepers.txt -sSINGLE_FILE=1)
 # (tests/web/build.test.js builds it).
 gulp_sleepers(sleepers-missing.txt --drop-callers-of page_wait)
 add_custom_target(gulp_sleepers_missing DEPENDS sleepers-missing.txt)
-add_executable(gulpniks-missing-sleeper EXCLUDE_FROM_ALL $<TARGET_OBJECTS:gulp_web>)
+add_executable(gulpniks-missing-sleeper EXCLUDE_FROM_ALL ${GULP_PROGRAM_OBJECTS})
 target_link_options(gulpniks-missing-sleeper PRIVATE ${GULP_WEB_LINK}
   -sASYNCIFY_ONLY=@${CMAKE_BINARY_DIR}/sleepers-missing.txt --profiling-funcs)
 add_dependencies(gulpniks-missing-sleeper gulp_sleepers_missing)

@@ -2,56 +2,22 @@
 # game, the headless and the desktop host on SDL2's Windows backend, and the
 # Windows score store, data folder and console in place of the POSIX ones.
 
-# The cross compiler must not see the build machine's /usr/include: it gets
-# a folder holding only links to the header-only libraries used.
-set(GULP_WIN_INCLUDE ${CMAKE_BINARY_DIR}/include)
-file(MAKE_DIRECTORY ${GULP_WIN_INCLUDE})
-foreach(lib nlohmann stb)
-  if(NOT EXISTS ${GULP_WIN_INCLUDE}/${lib})
-    file(CREATE_LINK /usr/include/${lib} ${GULP_WIN_INCLUDE}/${lib} SYMBOLIC)
-  endif()
-endforeach()
-set(STB_INCLUDE_DIR ${GULP_WIN_INCLUDE}/stb)
+# The cross compiler must not see the build machine's /usr/include.
+include(cmake/header_links.cmake)
 
 find_package(SDL2 REQUIRED CONFIG)
 
-# write_whole and the data folder of POSIX, and the desktop host's X11 and
-# device checks and its choice of window system, have Windows counterparts
-# in src/platform/windows/; the score store is win_store/, in place of
-# file_store/.
-set(GULP_POSIX_ONLY
-  "src/platform/whole_write\\.cpp$"
-  "src/platform/native/data_folder\\.cpp$"
-  "src/platform/desktop/(x11_lost|sdl_probe|sdl_gpu|window_system)\\.cpp$")
-function(gulp_drop_posix var)
-  set(files ${${var}})
-  foreach(re ${GULP_POSIX_ONLY})
-    list(FILTER files EXCLUDE REGEX "${re}")
-  endforeach()
-  set(${var} ${files} PARENT_SCOPE)
-endfunction()
-
-file(GLOB GULP_CORE_SOURCES CONFIGURE_DEPENDS
-  src/shell/*.cpp src/game/*.cpp src/puzzle/*.cpp src/enemies/*.cpp
-  src/gfx/*.cpp src/input/*.cpp src/halloffame/*.cpp
-  src/platform/*.cpp src/platform/pc/*.cpp src/platform/headless/*.cpp
-  src/platform/windows/*.cpp src/platform/win_store/*.cpp)
-gulp_drop_posix(GULP_CORE_SOURCES)
-add_library(gulp_core STATIC ${GULP_CORE_SOURCES})
-target_include_directories(gulp_core PUBLIC src)
-target_include_directories(gulp_core SYSTEM PUBLIC ${GULP_WIN_INCLUDE} PRIVATE ${STB_INCLUDE_DIR})
-target_compile_options(gulp_core PRIVATE ${GULP_STRICT_WARNINGS})
 # Windows 7's API and up; the wide (UTF-16) calls by default.
-target_compile_definitions(gulp_core PUBLIC GULP_VERSION="${PROJECT_VERSION}"
-  _WIN32_WINNT=0x0601 WIN32_LEAN_AND_MEAN NOMINMAX UNICODE _UNICODE)
-target_link_libraries(gulp_core PUBLIC shell32 ole32)
+add_compile_definitions(_WIN32_WINNT=0x0601 WIN32_LEAN_AND_MEAN NOMINMAX UNICODE _UNICODE)
 
-file(GLOB GULP_SDL_SOURCES CONFIGURE_DEPENDS
-  src/platform/desktop/*.cpp src/platform/windows/desktop/*.cpp)
-gulp_drop_posix(GULP_SDL_SOURCES)
-add_library(gulp_sdl STATIC ${GULP_SDL_SOURCES})
-target_link_libraries(gulp_sdl PUBLIC gulp_core SDL2::SDL2-static)
-target_compile_options(gulp_sdl PRIVATE ${GULP_STRICT_WARNINGS})
+# The system layer, the desktop host's checks and the score store of
+# Windows (src/os/windows/, src/hosts/desktop/windows/, src/stores/windows/).
+set(GULP_OS windows)
+set(GULP_SDL2 SDL2-static)
+set(GULP_DESKTOP_SYSTEM_LIBRARIES)
+include(cmake/components.cmake)
+# The known folders (the data folder) and COM's memory.
+target_link_libraries(gulp_os PUBLIC shell32 ole32)
 
 # The icon drawn from the creature's sprite, for the program's resources:
 # the drawing tool is a Windows program too, run under Wine.
@@ -59,24 +25,14 @@ add_executable(gulp_icon tools/icon.cpp)
 target_link_libraries(gulp_icon PRIVATE gulp_core)
 target_include_directories(gulp_icon PRIVATE ${STB_INCLUDE_DIR})
 
-file(GLOB GULP_NATIVE_SOURCES CONFIGURE_DEPENDS src/platform/native/*.cpp)
-gulp_drop_posix(GULP_NATIVE_SOURCES)
-add_executable(gulpniks ${GULP_NATIVE_SOURCES})
-target_link_libraries(gulpniks PRIVATE gulp_core gulp_sdl)
-target_compile_options(gulpniks PRIVATE ${GULP_STRICT_WARNINGS})
-
 # A Windows GUI program: double-clicked it shows only its window (no
 # console). From a command prompt it prints into the console it was started
-# from, or into the redirected files it was given (src/platform/windows/
+# from, or into the redirected files it was given (src/os/windows/
 # console.cpp). Without the symbols: the zip is what a school downloads.
 target_link_options(gulpniks PRIVATE -mwindows $<$<CONFIG:Release>:-s>)
 
 if(GULP_TESTS)
   enable_testing()
-  # The null host of the unit tests.
-  add_library(gulp_null_host STATIC tests/support/null_host.cpp)
-  target_include_directories(gulp_null_host PUBLIC tests)
-  target_link_libraries(gulp_null_host PUBLIC gulp_core)
   add_subdirectory(tests)
 endif()
 

@@ -15,9 +15,9 @@
 #include "halloffame/halloffame.h"
 #include "halloffame/journal.h"
 #include "halloffame/scores.h"
-#include "platform/file_store/score_file.h"
-#include "platform/file_store/score_io.h"
 #include "shell/state_dump.h"
+#include "stores/posix/score_file.h"
+#include "stores/posix/score_io.h"
 #include "support/null_host.h"
 
 namespace {

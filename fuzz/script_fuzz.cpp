@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/headless/script.h"
+#include "hosts/script/script.h"
 
 namespace {
 

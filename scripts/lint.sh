@@ -60,7 +60,7 @@ elif [ ! -f "$build/compile_commands.json" ]; then
   fail "no $build/compile_commands.json: configure that build with" \
     "-DCMAKE_EXPORT_COMPILE_COMMANDS=ON (or name another: lint.sh BUILD): code not checked"
 else
-  mapfile -t files < <(sources 'src/*.cpp' | grep -Ev '^src/platform/(browser|windows|win_store)/')
+  mapfile -t files < <(sources 'src/*.cpp' | grep -Ev '^src/.*/(browser|windows)/')
   if [ ${#files[@]} -eq 0 ]; then
     fail "found no files under src/ for clang-tidy"
   # Each run counts the warnings it generated in the system headers too (and

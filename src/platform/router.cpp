@@ -2,7 +2,7 @@
 // queue, and the request to close.
 #include "platform/router.h"
 
-#include <csignal>
+#include <atomic>
 #include <deque>
 
 #include "platform/pc/scancodes.h"
@@ -11,12 +11,15 @@
 static key_sink sink = nullptr;
 static std::deque<int> chars;
 static bool quit_asked = false;
-static volatile std::sig_atomic_t signalled = 0;
+// Set by a signal handler, or on Windows by the console's control thread:
+// a lock-free atomic is safe in both.
+static std::atomic<bool> signalled{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 static key_observer observer;
 
-bool plat_quit_requested() { return quit_asked || signalled != 0; }
+bool plat_quit_requested() { return quit_asked || signalled.load(); }
 void plat_request_quit() { quit_asked = true; }
-void plat_note_signal() { signalled = 1; }
+void plat_note_signal() { signalled.store(true); }
 void plat_check_quit() {
   if (plat_quit_requested()) throw plat_quit{};
 }
@@ -64,6 +67,6 @@ void router_reset() {
   sink = nullptr;
   chars.clear();
   quit_asked = false;
-  signalled = 0;
+  signalled.store(false);
   observer = key_observer{};
 }

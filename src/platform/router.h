@@ -1,7 +1,7 @@
 // What comes back up from a host: key events routed to the key sink or the
 // console input, the character queue, the request to close and the key
 // observer. All calls come from the game's one thread, but plat_note_signal,
-// which a signal handler calls.
+// which a signal handler or another thread calls.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +29,8 @@ int plat_pop_char();
 
 // Asks the program to close: the next blocking call throws plat_quit.
 void plat_request_quit();
-// The same from a signal handler (it only sets a flag).
+// The same from a signal handler or another thread (it only sets a
+// lock-free atomic flag).
 void plat_note_signal();
 // Throws plat_quit if closing has been asked for.
 void plat_check_quit();

@@ -1,7 +1,8 @@
 // What a score store implements behind plat_load_scores, plat_save_scores
 // and plat_make_scores_writable (platform.h), and choosing the one in use.
 // Each program chooses its store at start-up beside its host: the score
-// file (file_store/), the page's storage (browser/), or a store in memory.
+// file (src/stores/posix/, src/stores/windows/), the page's storage
+// (src/stores/browser/), or a store in memory (src/stores/memory/).
 #pragma once
 
 #include <cstddef>

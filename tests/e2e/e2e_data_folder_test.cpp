@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "posix_only.h"
 #include "temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -50,6 +51,7 @@ unsigned mode_of(const fs::path& p) {
 }  // namespace
 
 TEST(DataFolder, ScoresGoToTheDataFolderNotTheStartingDirectory) {
+  POSIX_PROGRAM_ONLY("the data folder of XDG");
   struct {
     const char* xdg;     // XDG_DATA_HOME (null: unset)
     bool in_temp;        // XDG_DATA_HOME is that folder of the temporary folder
@@ -77,6 +79,7 @@ TEST(DataFolder, ScoresGoToTheDataFolderNotTheStartingDirectory) {
 }
 
 TEST(DataFolder, ExistingFolderKeepsItsModeAndRelativeScoresPathMeansThere) {
+  POSIX_PROGRAM_ONLY("the data folder of XDG");
   temp_dir dir;
   fs::create_directories(dir.path / "xdg" / "gulpniks");
   chmod(dir.file("xdg/gulpniks").c_str(), 0750);
@@ -87,6 +90,7 @@ TEST(DataFolder, ExistingFolderKeepsItsModeAndRelativeScoresPathMeansThere) {
 }
 
 TEST(DataFolder, FolderThatCannotBeMadeEndsWithStatusOne) {
+  POSIX_PROGRAM_ONLY("the data folder of XDG");
   temp_dir dir;
   dir.write("plain-file", "x");  // a file where a folder must go
   for (std::string xdg : {dir.file("plain-file"), dir.file("plain-file") + "/deeper"}) {
@@ -104,6 +108,7 @@ TEST(DataFolder, FolderThatCannotBeMadeEndsWithStatusOne) {
 // made for it: a path too long for the system or a name too long for the
 // file system is found before the first folder is made.
 TEST(DataFolder, UnusablePathsNameTheirCauseAndMakeNothing) {
+  POSIX_PROGRAM_ONLY("the data folder of XDG");
   temp_dir dir;
   fs::create_directory_symlink(dir.file("missing"), dir.file("dangling"));
   dir.write("plain-file", "x");
@@ -133,6 +138,7 @@ TEST(DataFolder, UnusablePathsNameTheirCauseAndMakeNothing) {
 // A run refused before it starts (a script that is not there) leaves no
 // data folder behind that it made; one that was there stays.
 TEST(DataFolder, RefusedRunLeavesNoFolderItMade) {
+  POSIX_PROGRAM_ONLY("the data folder of XDG");
   for (bool was_there : {false, true}) {
     SCOPED_TRACE(was_there ? "the folder was there" : "no folder yet");
     temp_dir dir;

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "posix_only.h"
 #include "score_lock.h"
 #include "temp_dir.h"
 
@@ -115,6 +116,7 @@ TEST(ScoreFileRuns, ChangesAreStoredWhenTheyHappen) {
 // Two games in one folder that enter their names at different moments both
 // keep them, and their quits, with nothing left to save, change nothing.
 TEST(ScoreFileRuns, GamesEnteringNamesInTurnKeepBoth) {
+  POSIX_PROGRAM_ONLY("SIGTERM (it ends Wine's process unsaved)");
   temp_dir shared;
   std::string file = shared.file("hiscores.dat");
   shared.write("hiscores.dat", std::string(1740, '\0'));
@@ -187,6 +189,7 @@ TEST(ScoreFileRuns, GamesSavingAtOnceKeepEachOthersNames) {
 }
 
 TEST(ScoreFileRuns, FailedSaveEndsWithStatusOneAndLeavesTheOldFile) {
+  POSIX_PROGRAM_ONLY("/proc and POSIX's error texts");
   temp_dir dir;
   std::string old = std::string("Kept X\0", 7) + std::string(22, '\x01');  // one record
   dir.write("hiscores.dat", old);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "posix_only.h"
 #include "temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -33,6 +34,7 @@ run_result run(const temp_dir& dir, const std::string& args) {
 }  // namespace
 
 TEST(Settings, TheClassScoreFileIsUsedUnlessTheCommandLineNamesOne) {
+  POSIX_PROGRAM_ONLY("the settings files of XDG");
   const struct {
     const char* what;
     const char* settings;  // the settings file's text

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "posix_only.h"
 #include "run_game.h"
 
 namespace {
@@ -114,6 +115,7 @@ TEST(Program, ShotsThatCannotBeWrittenFailTheRunAfterTheScript) {
 // line, and the quit still saves; a file never keeps half a line. Output
 // closed outright goes to /dev/null, which takes every line.
 TEST(Program, StateLinesThatCannotBeWrittenEndTheRun) {
+  POSIX_PROGRAM_ONLY("ulimit, /dev/full and closed descriptors");
   struct {
     const char* limit;
     const char* out;
@@ -202,6 +204,7 @@ TEST(Program, CommandLine) {
 // without the check the window could not open here (no display), but the
 // score file would already be cut.
 TEST(Program, RecordingNeverWritesOverTheScoreFile) {
+  POSIX_PROGRAM_ONLY("symbolic and hard links");
   const char* cases[] = {
       "--record hiscores.dat",
       "--record ./sub/../hiscores.dat",
@@ -241,6 +244,7 @@ TEST(Program, RecordingNeverWritesOverTheScoreFile) {
 // (its first line fails here, so no display is needed), with one line and
 // status 1; a closed pipe is a failed write, not SIGPIPE.
 TEST(Program, ARecordingThatCannotBeWrittenStopsTheProgram) {
+  POSIX_PROGRAM_ONLY("/dev/full and /dev/stdout");
   const std::pair<const char*, const char*> cases[] = {{"/dev/full", ""},
                                                        {"/dev/stdout", " | true"}};
   for (auto [file, out] : cases) {
@@ -307,6 +311,7 @@ TEST(Program, ScriptSeedUnlessTheCommandLineGivesOne) {
 // names it; the failed start leaves nothing behind: no score file, no
 // recording, and a recording's file that existed as it was.
 TEST(Program, DisplayThatCannotOpenEndsWithStatusOneAndLeavesNothing) {
+  POSIX_PROGRAM_ONLY("a display taken away (Wine needs its X display)");
   struct {
     const char* env;
     const char* args;
@@ -361,6 +366,7 @@ TEST(Program, StandardOutputIsStateLinesOnly) {
 // Once at start, not again as each Hall of Fame table opens (which reads
 // the file again).
 TEST(Program, ScoreFileThatCannotBeSavedIsSaidAtStart) {
+  POSIX_PROGRAM_ONLY("POSIX's error texts");
   const std::string open_table = "tap Down\nwait 3\ntap Enter\nwait 5\ntap Enter\nwait 10\n";
   for (const std::string& script :
        {std::string("wait 2\nstate\n"),

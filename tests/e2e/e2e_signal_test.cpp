@@ -7,11 +7,13 @@
 #include <chrono>
 #include <thread>
 
+#include "posix_only.h"
 #include "temp_dir.h"
 
 namespace {
 
 TEST(Signals, EndTheProgramAsQuitDoes) {
+  POSIX_PROGRAM_ONLY("signals (SIGTERM ends Wine's process unsaved)");
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(sig);
     temp_dir dir;

@@ -1,5 +1,6 @@
 // The game screen: set-up, steps, eating and judging, levels, the keys the
 // game takes, game over, and an enemy catching the player.
+// POSIX only: temporary folders (mkdtemp) and the POSIX score file.
 #include "game/game.h"
 
 #include <gtest/gtest.h>
@@ -17,13 +18,13 @@
 #include "gfx/sprite.h"
 #include "halloffame/scores.h"
 #include "input/keyboard.h"
-#include "platform/file_store/score_file.h"
 #include "platform/pc/rng.h"
 #include "platform/pc/scancodes.h"
 #include "platform/platform.h"
 #include "puzzle/board.h"
 #include "shell/screens.h"
 #include "shell/shell.h"
+#include "stores/posix/score_file.h"
 #include "support/null_host.h"
 #include "temp_dir.h"
 

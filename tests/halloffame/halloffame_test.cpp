@@ -13,9 +13,9 @@
 #include "gfx/frame.h"
 #include "halloffame/scores.h"
 #include "input/keyboard.h"
-#include "platform/file_store/score_file.h"
 #include "platform/pc/scancodes.h"
 #include "platform/platform.h"
+#include "stores/posix/score_file.h"
 #include "support/null_host.h"
 #include "temp_dir.h"
 

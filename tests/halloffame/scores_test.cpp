@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "halloffame/journal.h"
-#include "platform/file_store/score_file.h"
-#include "platform/file_store/score_io.h"
 #include "platform/platform.h"
+#include "stores/posix/score_file.h"
+#include "stores/posix/score_io.h"
 #include "temp_dir.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/headless/script.h"
+#include "hosts/script/script.h"
 #include "platform/pc/keys.h"
 
 namespace {

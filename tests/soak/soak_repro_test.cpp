@@ -15,12 +15,12 @@
 #include "game/state.h"
 #include "halloffame/scores.h"
 #include "invariants.h"
-#include "platform/file_store/score_file.h"
 #include "platform/platform.h"
-#include "platform/wiring.h"
+#include "platform/setup.h"
 #include "run_game.h"
 #include "shell/shell.h"
 #include "soak_host.h"
+#include "stores/posix/score_file.h"
 
 namespace {
 

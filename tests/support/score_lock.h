@@ -5,7 +5,7 @@
 
 #include <fcntl.h>
 
-#include "platform/save_layer.h"
+#include "stores/save_layer.h"
 
 inline bool hold_score_lock(int fd) {
   struct flock fl = {};

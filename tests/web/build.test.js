@@ -5,30 +5,35 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { existsSync, readFileSync, readdirSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { after, before, test } from 'node:test';
+import { before, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 
-import { SEED, decodePng, launch, menuArea, repo, runNative, serve, startGame, topLine, waitForFrame, webRoot, withPage } from './lib.js';
+import {
+  SEED,
+  decodePng,
+  menuArea,
+  repo,
+  runNative,
+  sharedBrowser,
+  startGame,
+  topLine,
+  waitForFrame,
+  webRoot,
+  withPage,
+} from './lib.js';
 
 const webObj = resolve(process.env.GULPNIKS_WEB_OBJ ?? join(repo, 'build/web-obj'));
 const singleFile = resolve(process.env.GULPNIKS_WEB_SINGLE ?? join(repo, 'build/web-single/gulpniks.html'));
 
-let server;
-let browser;
+const shared = sharedBrowser();
 let ref;
 before(async () => {
-  server = await serve();
-  browser = await launch();
   const run = runNative(`wait 3\nshot menu.png\n${startGame.slice('wait 3\n'.length)}shot board.png\n`, SEED);
   ref = {
     menu: decodePng(readFileSync(join(run.dir, 'menu.png'))),
     board: decodePng(readFileSync(join(run.dir, 'board.png'))),
   };
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
 });
 
 // The main menu, then a game of Multiples started with the keyboard.
@@ -44,10 +49,10 @@ async function playToBoard(page) {
 }
 
 test('the served page loads its program and wasm as two files and plays', async () => {
-  await withPage(browser, {}, async (page) => {
+  await withPage(shared.browser, {}, async (page) => {
     const fetched = [];
     page.on('request', (r) => fetched.push(new URL(r.url()).pathname));
-    await page.goto(`${server.url}/?seed=${SEED}`);
+    await page.goto(`${shared.server.url}/?seed=${SEED}`);
     await playToBoard(page);
     assert.ok(fetched.includes('/gulpniks.js'), fetched.join(' '));
     // Asked for once: the early fetch takes the preloaded response.
@@ -58,21 +63,21 @@ test('the served page loads its program and wasm as two files and plays', async 
 });
 
 test('a server that sends the wasm as another type still gets the game played', async () => {
-  await withPage(browser, {}, async (page, context, log) => {
+  await withPage(shared.browser, {}, async (page, context, log) => {
     await page.route('**/gulpniks.wasm', async (route) => {
       const response = await route.fetch();
       await route.fulfill({ response, headers: { ...response.headers(), 'content-type': 'application/octet-stream' } });
     });
-    await page.goto(`${server.url}/?seed=${SEED}`);
+    await page.goto(`${shared.server.url}/?seed=${SEED}`);
     await playToBoard(page);
     assert.ok(!log.some((l) => l.startsWith('pageerror')), log.join('\n'));
   });
 });
 
 test('a wasm that cannot be had is said, with Play again focused and the bar shown', async () => {
-  await withPage(browser, {}, async (page) => {
+  await withPage(shared.browser, {}, async (page) => {
     await page.route('**/gulpniks.wasm', (route) => route.fulfill({ status: 404, body: 'gone' }));
-    await page.goto(`${server.url}/?seed=${SEED}`);
+    await page.goto(`${shared.server.url}/?seed=${SEED}`);
     await page.getByText('The game cannot start: gulpniks.wasm').waitFor();
     await page.waitForTimeout(300); // past the setup that follows the first frame
     assert.equal(await page.evaluate(() => document.activeElement.id), 'play-again');
@@ -95,7 +100,7 @@ test('each compressed copy in the served folder is its file, byte for byte', () 
 
 test('the single file plays opened from the disk, loading nothing else', async () => {
   assert.ok(existsSync(singleFile), `${singleFile} is missing: build the page with scripts/web.sh`);
-  await withPage(browser, {}, async (page) => {
+  await withPage(shared.browser, {}, async (page) => {
     const fetched = [];
     page.on('request', (r) => fetched.push(r.url()));
     const url = pathToFileURL(singleFile).href;

@@ -6,7 +6,18 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { SEED, picture, pressCode, setHidden, sharedBrowser, storeLowTable, toNameEntry, waitForState, withPage } from './lib.js';
+import {
+  SEED,
+  nextFrames,
+  picture,
+  pressCode,
+  setHidden,
+  sharedBrowser,
+  storeLowTable,
+  toNameEntry,
+  waitForState,
+  withPage,
+} from './lib.js';
 
 const shared = sharedBrowser();
 
@@ -53,7 +64,7 @@ async function checkAll(page, touch) {
       [b, a],
     ]) {
       await page.setViewportSize({ width, height });
-      await page.waitForTimeout(100);
+      await nextFrames(page);
       const at = `${width} x ${height}${touch ? ', touch' : ''}`;
       assert.deepEqual(await outside(page), [], `${at}: inside the viewport`);
       assert.deepEqual(await cutLabels(page), [], `${at}: each label fits its button`);
@@ -136,7 +147,7 @@ test('the picture stays where it is when the bar\'s buttons come', async () => {
       [320, 568],
     ]) {
       await page.setViewportSize({ width, height });
-      await page.waitForTimeout(100);
+      await nextFrames(page);
       const boxes = await page.evaluate(() => {
         const bar = document.getElementById('bar');
         const rects = () =>
@@ -171,15 +182,16 @@ test('after a cancelled file chooser and Fullscreen the keys go to the game', as
     await waitForState(page, (s) => s.screen === 0 && s.frame > 3, 'the main menu');
     let choosers = 0;
     page.on('filechooser', () => ++choosers);
-    await page.getByRole('button', { name: 'Load scores', exact: true }).click();
-    await page.waitForTimeout(200);
-    assert.equal(choosers, 1);
-    // Cancelled: no file comes. Space and Enter must not open it again.
+    await Promise.all([
+      page.waitForEvent('filechooser'),
+      page.getByRole('button', { name: 'Load scores', exact: true }).click(),
+    ]);
+    // Cancelled: no file comes. Space and Enter must not open it again: by
+    // the time the game has seen the keys, a chooser they opened has come.
     await pressCode(page, 'Space');
     await pressCode(page, 'ArrowDown');
-    await page.waitForTimeout(200);
-    assert.equal(choosers, 1, 'the chooser was not opened again');
     await waitForState(page, (s) => s.menu_cursor === 1, 'the highlight moved by the keys', 2000);
+    assert.equal(choosers, 1, 'the chooser was not opened again');
     await page.getByRole('button', { name: 'Fullscreen', exact: true }).click();
     await pressCode(page, 'ArrowDown');
     await waitForState(page, (s) => s.menu_cursor === 2, 'the highlight moved after Fullscreen', 2000);

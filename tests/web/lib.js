@@ -313,6 +313,14 @@ export async function storedScores(page) {
   return text === null ? null : Buffer.from(text, 'base64');
 }
 
+// Until the page has drawn two more frames: what a resize or a click
+// changed is laid out and painted by then.
+export function nextFrames(page) {
+  return page.evaluate(
+    () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => done()))),
+  );
+}
+
 // A key held long enough for the game's frames to see both of its events
 // (code: a KeyboardEvent.code name).
 export async function pressCode(page, code) {

@@ -3,26 +3,19 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { decodePng, differences, launch, nativeShots, runNative, serve, watch } from './lib.js';
+import { decodePng, differences, nativeShots, runNative, sharedBrowser, watch } from './lib.js';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const SEED = 3;
 const script = readFileSync(join(here, 'parity.txt'), 'utf8');
 
-let server;
-let browser;
+const shared = sharedBrowser({ mounts: { '/test-data/': here } });
 let native;
 before(async () => {
   native = runNative(script, SEED);
-  server = await serve({ '/test-data/': here });
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
 });
 
 test('the parity script plays what it is meant to', () => {
@@ -45,9 +38,9 @@ test('the parity script plays what it is meant to', () => {
 });
 
 test('the page in test mode gives the native state lines and frames', async () => {
-  const page = await browser.newPage();
+  const page = await shared.browser.newPage();
   const log = watch(page);
-  await page.goto(`${server.url}/?seed=${SEED}&script=/test-data/parity.txt`);
+  await page.goto(`${shared.server.url}/?seed=${SEED}&script=/test-data/parity.txt`);
   try {
     await page.waitForFunction(() => window.gulpniksDone === true, null, { timeout: 120000 });
   } catch (e) {

@@ -7,19 +7,19 @@ import assert from 'node:assert/strict';
 import { appendFileSync, cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { before, test } from 'node:test';
 
 import {
   SEED,
   bottomLine,
   decodePng,
   differences,
-  launch,
   menuArea,
   picture,
   repo,
   runNative,
   serve,
+  sharedBrowser,
   startGame,
   storeLowTable,
   storedScores,
@@ -43,17 +43,10 @@ const codes = {
 };
 const openTable = 'wait 3\ntap Down\ntap Enter\ntap Enter\nwait 5\n'; // Multiples' Hall of Fame
 
-let server;
-let browser;
+const shared = sharedBrowser();
 let ref; // native frames and the moves of a game that eats two right entries
 before(async () => {
-  server = await serve();
-  browser = await launch();
   ref = reference();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
 });
 
 function shot(run, name) {
@@ -138,8 +131,8 @@ async function openMultiplesTable(page) {
 }
 
 test('played with the keyboard: a game, a name, the Hall of Fame, kept over a reload', async () => {
-  await withPage(browser, { acceptDownloads: true }, async (page) => {
-    await page.goto(`${server.url}/?seed=${SEED}`);
+  await withPage(shared.browser, { acceptDownloads: true }, async (page) => {
+    await page.goto(`${shared.server.url}/?seed=${SEED}`);
     await playFirstEat(page, press);
     await pressMoves(page, press, ref.moves.slice(ref.firstEat));
     await waitForFrame(page, ref.two, bottomLine, 'the score after the second right entry');
@@ -167,8 +160,8 @@ test('played with the keyboard: a game, a name, the Hall of Fame, kept over a re
 });
 
 test('Download recording gives a script that replays natively to the same game', async () => {
-  await withPage(browser, { acceptDownloads: true }, async (page) => {
-    await page.goto(`${server.url}/?seed=${SEED}&tools`);
+  await withPage(shared.browser, { acceptDownloads: true }, async (page) => {
+    await page.goto(`${shared.server.url}/?seed=${SEED}&tools`);
     await playFirstEat(page, press);
     const [download] = await Promise.all([
       page.waitForEvent('download'),
@@ -208,8 +201,8 @@ test('Load scores refuses what is no Hall of Fame, and asks before replacing', a
     ['a name no game writes', badName, /record 8 holds no name/],
     ['a score no game gives', badScore, /record 4 holds a score \(564331034\)/],
   ];
-  await withPage(browser, { init: storeLowTable }, async (page) => {
-    await page.goto(`${server.url}/?seed=${SEED}`);
+  await withPage(shared.browser, { init: storeLowTable }, async (page) => {
+    await page.goto(`${shared.server.url}/?seed=${SEED}`);
     await waitForFrame(page, ref.menu, menuArea, 'the main menu');
     const before = await storedScores(page);
     const choose = async (name, buffer) => {
@@ -247,16 +240,19 @@ test('a score file loaded into the page is the Hall of Fame after a reload', asy
   const file = loadedFile();
   const table = runNative(`${openTable}shot t.png\n`, SEED, { 'hiscores.dat': file });
   const want = shot(table, 't.png');
-  await withPage(browser, {}, async (page) => {
-    await page.goto(`${server.url}/?seed=${SEED}`);
+  await withPage(shared.browser, {}, async (page) => {
+    await page.goto(`${shared.server.url}/?seed=${SEED}`);
     await waitForFrame(page, ref.menu, menuArea, 'the main menu');
     const [chooser] = await Promise.all([
       page.waitForEvent('filechooser'),
       page.getByRole('button', { name: 'Load scores', exact: true }).click(),
     ]);
     page.on('dialog', (d) => d.accept()); // "Replace the Hall of Fame ...?"
-    await chooser.setFiles({ name: 'hiscores.dat', mimeType: 'application/octet-stream', buffer: file });
-    await page.waitForTimeout(500);
+    // The page stores the file, then loads itself again.
+    await Promise.all([
+      page.waitForEvent('load'),
+      chooser.setFiles({ name: 'hiscores.dat', mimeType: 'application/octet-stream', buffer: file }),
+    ]);
     await page.reload();
     await openMultiplesTable(page);
     await waitForFrame(page, want, undefined, 'the loaded table');
@@ -272,8 +268,8 @@ test('with storage disabled the game still plays', async () => {
       },
     });
   };
-  await withPage(browser, { init: blocked }, async (page, context, log) => {
-    await page.goto(`${server.url}/?seed=${SEED}`);
+  await withPage(shared.browser, { init: blocked }, async (page, context, log) => {
+    await page.goto(`${shared.server.url}/?seed=${SEED}`);
     await playFirstEat(page, press);
     assert.ok(!log.some((l) => l.startsWith('pageerror')), 'no uncaught error');
     assert.ok(log.some((l) => /storage/i.test(l)), 'a line on the console says storage is unavailable');
@@ -283,7 +279,7 @@ test('with storage disabled the game still plays', async () => {
 test('after one visit the page loads with the network gone', async () => {
   const own = await serve(); // stopped below, so that nothing can come from it
   try {
-    await withPage(browser, {}, async (page, context, log) => {
+    await withPage(shared.browser, {}, async (page, context, log) => {
       await page.goto(`${own.url}/?seed=${SEED}`);
       await waitForFrame(page, ref.menu, menuArea, 'the main menu, online');
       await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
@@ -306,7 +302,7 @@ test('after one visit the page loads with the network gone', async () => {
 
 test('played with touches on the on-screen buttons', async () => {
   const phone = { hasTouch: true, isMobile: true, viewport: { width: 900, height: 500 } };
-  await withPage(browser, phone, async (page, context) => {
+  await withPage(shared.browser, phone, async (page, context) => {
     const cdp = await context.newCDPSession(page);
     const buttons = { Up: 'Up', Down: 'Down', Left: 'Left', Right: 'Right' };
     Object.assign(buttons, { Space: 'Eat', Enter: 'Enter', Esc: 'Esc' });
@@ -315,7 +311,7 @@ test('played with touches on the on-screen buttons', async () => {
       await touchButton(p, cdp, buttons[key], 150);
       await p.waitForTimeout(60);
     };
-    await page.goto(`${server.url}/?seed=${SEED}`);
+    await page.goto(`${shared.server.url}/?seed=${SEED}`);
     await waitForFrame(page, ref.menu, menuArea, 'the main menu');
     const canvas = picture(await page.locator('canvas').first().boundingBox());
     for (const name of Object.values(buttons)) {
@@ -355,7 +351,7 @@ test('a new build reaches the visitor past the HTTP cache of a server without Ca
   let root = old;
   const own = await serve({}, { root: () => root, lastModified: true });
   try {
-    await withPage(browser, {}, async (page) => {
+    await withPage(shared.browser, {}, async (page) => {
       await page.goto(`${own.url}/?seed=${SEED}`);
       await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
       // Every file fetched once from the network, so that the HTTP cache holds it.

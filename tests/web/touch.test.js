@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { before, test } from 'node:test';
 
 import {
   SEED,
@@ -13,10 +13,9 @@ import {
   decodePng,
   differences,
   grabFrame,
-  launch,
   menuArea,
   runNative,
-  serve,
+  sharedBrowser,
   startGame,
   storeLowTable,
   storedScores,
@@ -32,12 +31,9 @@ const infoText = [52, 0, W - 1, 125]; // an information page above its creature
 // A press the game's frames see, held past an information page's pause.
 const longTap = (key) => `down ${key}\nwait 6\nup ${key}\nwait 5\n`;
 
-let server;
-let browser;
+const shared = sharedBrowser();
 let ref;
 before(async () => {
-  server = await serve();
-  browser = await launch();
   const shots = (script) => {
     const run = runNative(script, SEED);
     return (name) => decodePng(readFileSync(join(run.dir, name)));
@@ -63,19 +59,15 @@ before(async () => {
     ate: ate('ate.png'), // one cell on, a wrong entry eaten: the message box
   };
 });
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
 
 const phone = { hasTouch: true, isMobile: true, viewport: { width: 900, height: 500 } };
 
 // The page in a fresh context (a phone's shows the buttons), with a CDP
 // session for touches; the page's console joins a failure's message.
 function onPage(options, body) {
-  return withPage(browser, options, async (page, context) => {
+  return withPage(shared.browser, options, async (page, context) => {
     const cdp = await context.newCDPSession(page);
-    await page.goto(`${server.url}/?seed=${SEED}`);
+    await page.goto(`${shared.server.url}/?seed=${SEED}`);
     await body(page, cdp);
   });
 }
@@ -198,9 +190,9 @@ test('a name typed on an on-screen keyboard is stored exactly as typed', async (
     ['the limit and what the game refuses', [['insert', 'Abcdefghij{klmnop']], 'Abcdefghijklm'],
   ];
   for (const [what, steps, name] of cases)
-    await withPage(browser, { ...phone, init: storeLowTable }, async (page, context) => {
+    await withPage(shared.browser, { ...phone, init: storeLowTable }, async (page, context) => {
       const cdp = await context.newCDPSession(page);
-      await page.goto(`${server.url}/?seed=${SEED}`);
+      await page.goto(`${shared.server.url}/?seed=${SEED}`);
       await toNameEntry(page);
       const type = page.getByRole('button', { name: 'Type your name', exact: true });
       assert.ok(await type.isVisible(), `${what}: the control is shown`);
@@ -223,10 +215,10 @@ test('a name typed on an on-screen keyboard is stored exactly as typed', async (
 
 test('in a name entry the pad says Type your name, Done and Delete, and has no Eat', async () => {
   for (const viewport of [phone.viewport, { width: 390, height: 844 }])
-    await withPage(browser, { ...phone, viewport, init: storeLowTable }, async (page, context) => {
+    await withPage(shared.browser, { ...phone, viewport, init: storeLowTable }, async (page, context) => {
       const what = `${viewport.width} x ${viewport.height}`;
       const cdp = await context.newCDPSession(page);
-      await page.goto(`${server.url}/?seed=${SEED}`);
+      await page.goto(`${shared.server.url}/?seed=${SEED}`);
       await toNameEntry(page);
       const shown = async () =>
         page.evaluate(() => [...document.querySelectorAll('#pad-act .key')].filter((b) => b.offsetParent).map((b) => b.textContent));

@@ -1,10 +1,10 @@
 // What the Windows program shows in its message boxes, and which folders
 // count as inside the temporary one.
-#include "platform/windows/messages.h"
+#include "os/windows/messages.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/windows/scores_place.h"
+#include "stores/windows/scores_place.h"
 
 namespace {
 

@@ -76,21 +76,19 @@ section "unit tests under Wine"
 ctest --test-dir "$win" --output-on-failure --no-tests=error -j "$jobs"
 
 section "end-to-end tests against the Windows program"
-cmake -S . -B build/windows-e2e -DGULP_TESTS=ON -DGULP_E2E_BIN="$PWD/$win/gulpniks-wine" >/dev/null
-e2e=(e2e_game_test e2e_grade_test e2e_long_game_test e2e_menus_test e2e_print_scores_test
-  e2e_scores_test e2e_shell_test)
+# What these tests need that only a POSIX program has (signals and killing,
+# the games' lock held by a test, /proc, ulimit and /dev/full, POSIX error
+# texts, a display taken away, the data folder and settings files of XDG)
+# each test says itself: it skips here.
+cmake -S . -B build/windows-e2e -DGULP_TESTS=ON -DGULP_E2E_BIN="$PWD/$win/gulpniks-wine" \
+  -DGULP_E2E_WINDOWS=ON >/dev/null
+e2e=()
+for src in tests/e2e/*_test.cpp; do
+  e2e+=("$(basename "$src" .cpp)")
+done
 cmake --build build/windows-e2e -j "$jobs" --target "${e2e[@]}" gulpniks >/dev/null
-# Left out, as Windows differs: signals and killing (SIGTERM ends Wine's
-# process unsaved; the console's close is Windows' way), the games' lock
-# held by a test (but one test of Linux holding it: the games wait),
-# /proc, ulimit and /dev/full, POSIX error texts, a display taken away
-# (Wine needs its X display), and the data folder of XDG.
-declare -A filter=(
-  [e2e_scores_test]=ScoreFileRuns.ChangesAreStoredWhenTheyHappen:ScoreFileRuns.GamesSavingAtOnceKeepEachOthersNames
-  [e2e_shell_test]=-Program.StateLinesThatCannotBeWrittenEndTheRun:Program.RecordingNeverWritesOverTheScoreFile:Program.ARecordingThatCannotBeWrittenStopsTheProgram:Program.DisplayThatCannotOpenEndsWithStatusOneAndLeavesNothing:Program.ScoreFileThatCannotBeSavedIsSaidAtStart
-)
 for t in "${e2e[@]}"; do
-  build/windows-e2e/tests/$t --gtest_brief=1 --gtest_filter="${filter[$t]:-*}"
+  build/windows-e2e/tests/$t --gtest_brief=1
 done
 
 # Linux and Windows games on one file, kills during saves, starts during

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/native/data_folder.h"
+#include "os/data_folder.h"
+#include "os/windows/handle.h"
+#include "os/windows/wide.h"
 #include "platform/platform.h"
-#include "platform/win_store/win_fs.h"
-#include "platform/win_store/win_store.h"
-#include "platform/windows/handle.h"
-#include "platform/windows/scores_place.h"
-#include "platform/windows/wide.h"
+#include "stores/windows/scores_place.h"
+#include "stores/windows/win_fs.h"
+#include "stores/windows/win_store.h"
 
 namespace {
 

@@ -12,11 +12,9 @@ case $bin in /*) ;; *) bin=$PWD/$bin ;; esac
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # wait_title TEXT: the window's title becomes TEXT within 5 s.
+title_is() { [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1" ]; }
 wait_title() {
-  for _ in $(seq 50); do
-    [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1" ] && return 0
-    sleep 0.1
-  done
+  wait_until 5 title_is "$1" && return 0
   echo "FAIL: the title is \"$(xdotool getwindowname "$window")\", not \"$1\""
   exit 1
 }

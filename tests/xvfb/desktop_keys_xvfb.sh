@@ -11,10 +11,7 @@ case $bin in /*) ;; *) bin=$PWD/$bin ;; esac
 # shot N: F12, then waits for gulpniks-000N.png.
 shot() {
   press F12
-  for _ in $(seq 50); do
-    [ -s "gulpniks-000$1.png" ] && return 0
-    sleep 0.1
-  done
+  wait_until 5 test -s "gulpniks-000$1.png" && return 0
   echo "FAIL: F12 saved no gulpniks-000$1.png"
   exit 1
 }

@@ -50,11 +50,7 @@ xdotool keyup Shift_L
 press d x BackSpace a 1 Return
 sleep 1
 press F12
-for _ in $(seq 50); do
-  [ -s gulpniks-0001.png ] && break
-  sleep 0.1
-done
-[ -s gulpniks-0001.png ] || fail "F12 saved no screenshot"
+wait_until 5 test -s gulpniks-0001.png || fail "F12 saved no screenshot"
 kill -TERM "$game_pid"
 wait_game_exit 10
 [ "${status:-}" = 0 ] || fail "the recorded session ended with status ${status:-none}"

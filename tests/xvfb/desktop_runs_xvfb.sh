@@ -75,7 +75,8 @@ cat "$work/run/rec.fifo" >"$work/copy.txt" &
 reader=$!
 start_game --seed 5 --record rec.fifo
 focus_window || fail "the window cannot take the focus"
-sleep 0.3
+# A pipe is written from the recording's first line on.
+wait_until 5 test -s "$work/copy.txt" || fail "the recording's reader got nothing"
 kill "$reader"
 wait "$reader" 2>/dev/null
 press Down Down

@@ -41,11 +41,7 @@ for k in Down Down Return space space; do  # Information, two pages on
   sleep 0.3
 done
 press F12
-for _ in $(seq 50); do
-  [ -s gulpniks-0001.png ] && break
-  sleep 0.1
-done
-[ -s gulpniks-0001.png ] || fail "F12 saved no screenshot"
+wait_until 5 test -s gulpniks-0001.png || fail "F12 saved no screenshot"
 kill -TERM "$game_pid"
 wait_game_exit 10
 [ "${status:-}" = 0 ] || fail "the session ended with status ${status:-none}"

@@ -100,6 +100,18 @@ wait_game_exit() {
   done
 }
 
+# wait_until SECONDS COMMAND...: until COMMAND succeeds, tried every 0.1 s;
+# false when it has not after SECONDS.
+wait_until() {
+  local tries=$(($1 * 10))
+  shift
+  for _ in $(seq "$tries"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # check_scores_written: hiscores.dat exists with its 1740 bytes.
 check_scores_written() {
   if [ ! -f hiscores.dat ]; then

@@ -5,7 +5,7 @@
 
 #include "enemies/skarbit.h"
 #include "game/state.h"
-#include "platform/wiring.h"
+#include "platform/setup.h"
 #include "shell/shell.h"
 
 void soak_host::append(const std::string& line) {

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "hosts/null/null_host.h"
+#include "hosts/script/script.h"
+#include "hosts/script/script_player.h"
 #include "invariants.h"
-#include "platform/headless/script.h"
-#include "platform/headless/script_player.h"
 #include "storm.h"
-#include "support/null_host.h"
 
 struct soak_host : null_host {
   soak_host(uint32_t seed, int64_t frames) : gen(seed), budget(frames) {

@@ -24,13 +24,13 @@
 #include <iterator>
 #include <string>
 
+#include "hosts/script/script.h"
 #include "invariants.h"
-#include "platform/file_store/score_file.h"
-#include "platform/headless/script.h"
 #include "platform/host.h"
-#include "platform/wiring.h"
+#include "platform/setup.h"
 #include "shell/shell.h"
 #include "soak_host.h"
+#include "stores/posix/score_file.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Gamepads: the browser has no events for their controls, so each pad is
 // read while any is plugged in, and each state that changed goes to the
 // program, which makes the keys of it as the desktop does
-// (src/platform/browser/page_input.h: the buttons, the stick's thresholds,
+// (src/hosts/input_rules/page_input.h: the buttons, the stick's thresholds,
 // the repeat of a held direction).
 import { pushPad, pushPadGone } from './queue.js';
 import { afterFirstFrame, program, testMode } from './state.js';

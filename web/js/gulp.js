@@ -1,4 +1,4 @@
-// The calls the program makes into the page (src/platform/browser/page.cpp),
+// The calls the program makes into the page (src/os/browser/page.cpp),
 // as methods of the object Gulp.
 import { askState, stateLine, takeStateAsked, takeStoreAsked } from './asks.js';
 import { focusGame, gameFocused } from './focus.js';

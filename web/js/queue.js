@@ -1,6 +1,6 @@
 // The input events queued for the program, and its waits: the program sleeps
 // until a time or the next event, whichever comes first. The program makes
-// the game's key events of them (src/platform/browser/page_input.h).
+// the game's key events of them (src/hosts/input_rules/page_input.h).
 import { charOf, makeCodes } from './keys.js';
 import { Gulp } from './state.js';
 

@@ -1,6 +1,6 @@
 // The touch buttons: each stands for a key. The program holds a quick
 // tap's release for the game and repeats a held button as a held key
-// (src/platform/browser/page_input.h); this only says which is pressed.
+// (src/hosts/input_rules/page_input.h); this only says which is pressed.
 import { fit } from './layout.js';
 import { deleteLetter, openKeyboard } from './name.js';
 import { onStandStill } from './pause.js';

@@ -1,0 +1,16 @@
+// Windows: one window system, the desktop, which SDL's Windows driver
+// finds by itself. DISPLAY and WAYLAND_DISPLAY mean nothing here (an X
+// server running on the PC, Wine, sets DISPLAY: SDL still takes the desktop).
+#include "hosts/desktop/window_system.h"
+
+#include <cstdlib>
+
+const char* no_window_system() { return nullptr; }
+
+void pick_window_system() {}
+
+std::string display_named() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver == nullptr) return "the Windows desktop";
+  return std::string("SDL_VIDEODRIVER=") + (*driver != '\0' ? driver : "\"\"");
+}

@@ -1,0 +1,306 @@
+#include "stores/score_save.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace score_save {
+
+namespace {
+
+// Other games changing the file again and again, or a share losing it.
+constexpr int max_attempts = 40;
+constexpr int again_pause_ms = 25;
+constexpr int lock_poll_ms = 20;
+// A file found missing is looked for again this often, this far apart,
+// before it counts as missing: another program may be putting it back.
+constexpr int missing_checks = 2;
+constexpr int missing_pause_ms = 25;
+// A read that met a save under way is tried again this often.
+constexpr int read_tries = 40;
+
+constexpr uint8_t copy_mark[8] = {'G', 'U', 'L', 'P', 'C', 'O', 'P', 'Y'};
+
+void put32(uint8_t* at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+uint32_t get32(const uint8_t* at) {
+  uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(at[i]) << (8 * i);
+  return v;
+}
+
+// FNV-1a over the length and the bytes.
+uint32_t checksum(const uint8_t* data, size_t n) {
+  uint32_t h = 2166136261u;
+  auto add = [&h](uint8_t b) { h = (h ^ b) * 16777619u; };
+  for (int i = 0; i < 4; ++i) add(static_cast<uint8_t>(n >> (8 * i)));
+  for (size_t i = 0; i < n; ++i) add(data[i]);
+  return h;
+}
+
+}  // namespace
+
+size_t frame_copy(const uint8_t* data, size_t n, uint8_t* out, size_t out_cap) {
+  if (out_cap < copy_header + n) return 0;
+  std::memcpy(out, copy_mark, sizeof copy_mark);
+  put32(out + 8, static_cast<uint32_t>(n));
+  put32(out + 12, checksum(data, n));
+  std::memcpy(out + copy_header, data, n);
+  return copy_header + n;
+}
+
+size_t unframe_copy(const uint8_t* copy, size_t copy_size, const uint8_t** data) {
+  if (copy_size <= copy_header || std::memcmp(copy, copy_mark, sizeof copy_mark) != 0) return 0;
+  size_t n = get32(copy + 8);
+  if (n != copy_size - copy_header || checksum(copy + copy_header, n) != get32(copy + 12)) return 0;
+  *data = copy + copy_header;
+  return n;
+}
+
+}  // namespace score_save
+
+using namespace score_save;
+
+file_score_store::file_score_store(score_fs& fs, store_config config)
+    : fs_(fs), config_(std::move(config)) {}
+
+file_score_store::outcome file_score_store::again(fs_status why) {
+  last_again_ = fs_.describe(why);
+  return outcome::again;
+}
+
+file_score_store::outcome file_score_store::failed(const std::string& why) {
+  std::fprintf(stderr, "gulpniks: cannot save %s: %s\n", config_.path.c_str(), why.c_str());
+  return outcome::failed;
+}
+
+bool file_score_store::still_missing(const std::string& target) {
+  for (int i = 0; i < missing_checks; ++i) {
+    fs_.sleep_ms(missing_pause_ms);
+    fs_status st;
+    std::unique_ptr<fs_file> f = fs_.open(target, false, &st);
+    if (st.kind != fs_kind::missing) return false;
+  }
+  return true;
+}
+
+file_score_store::read_result file_score_store::load_once(uint8_t* data, size_t cap, size_t* size,
+                                                          std::string* why) {
+  *size = 0;
+  std::string target;
+  fs_status st = fs_.resolve(config_.path, &target);
+  if (!st.ok()) {
+    *why = fs_.describe(st);
+    return read_result::unusable;
+  }
+  std::unique_ptr<fs_file> f = fs_.open(target, false, &st);
+  if (st.kind == fs_kind::missing)
+    return still_missing(target) ? read_result::missing : read_result::again;
+  if (st.kind == fs_kind::stale) return read_result::again;
+  if (!f) {
+    *why = fs_.describe(st);
+    return read_result::unusable;
+  }
+  st = f->read(data, cap, size);
+  if (st.kind == fs_kind::stale) return read_result::again;
+  if (!st.ok()) {
+    *size = 0;
+    *why = fs_.describe(st);
+    return read_result::unusable;
+  }
+  // A write in place under way, or cut short by a kill: its copy is whole.
+  std::vector<uint8_t> copy(copy_header + cap + 1);
+  size_t copy_size = 0;
+  const uint8_t* bytes = nullptr;
+  if (fs_.read_copy(target, copy.data(), copy.size(), &copy_size).ok()) {
+    size_t n = unframe_copy(copy.data(), copy_size, &bytes);
+    if (n > 0 && n <= cap) {
+      std::memcpy(data, bytes, n);
+      *size = n;
+      return read_result::read;
+    }
+  }
+  // Read twice: the same bytes both times are no write in the middle.
+  std::vector<uint8_t> again(cap);
+  size_t again_size = 0;
+  if (!f->read(again.data(), cap, &again_size).ok()) return read_result::again;
+  if (again_size != *size || !std::equal(data, data + *size, again.begin()))
+    return read_result::again;
+  return read_result::read;
+}
+
+score_status file_score_store::load(uint8_t* data, size_t cap, size_t* size) {
+  std::string why = "it keeps changing";
+  for (int i = 0; i < read_tries; ++i) {
+    read_result r = load_once(data, cap, size, &why);
+    if (r == read_result::read || r == read_result::missing) {
+      say_notes_once();
+      return r == read_result::read ? score_status::read : score_status::missing;
+    }
+    if (r == read_result::unusable) break;
+    fs_.sleep_ms(again_pause_ms);
+  }
+  *size = 0;
+  std::fprintf(stderr, "gulpniks: cannot read %s: %s; the scores will not be saved\n",
+               config_.path.c_str(), why.c_str());
+  return score_status::unusable;
+}
+
+void file_score_store::make_writable() {
+  if (config_.read_only) return;
+  std::string target;
+  if (fs_.resolve(config_.path, &target).ok()) fs_.make_writable(target);
+}
+
+// A save needs a folder that takes a new file, or a file it can write in
+// place; the first found missing is said, once.
+void file_score_store::say_notes_once() {
+  if (notes_said_ || config_.read_only) return;
+  notes_said_ = true;
+  std::string target;
+  if (!fs_.resolve(config_.path, &target).ok()) return;
+  std::string note = fs_.lock_note(target);
+  if (!note.empty()) std::fprintf(stderr, "gulpniks: %s: %s\n", config_.path.c_str(), note.c_str());
+  fs_status st;
+  std::unique_ptr<fs_file> f = fs_.open(target, true, &st);
+  if (f && f->writable()) return;
+  const char* path = config_.path.c_str();
+  if (f && fs_.way(*f, target) == save_way::in_place) {
+    // Only a write in place would do, and this user may not write it.
+    std::fprintf(stderr,
+                 "gulpniks: %s cannot be saved: this user may not write it, and no new file "
+                 "can take its place (%s)\n",
+                 path, fs_.describe(fs_status{fs_kind::denied, 0}).c_str());
+    return;
+  }
+  fs_status folder = fs_.folder_takes_files(target);
+  if (folder.ok()) return;
+  std::string dir = fs_.folder_name(target);
+  if (f)
+    std::fprintf(stderr,
+                 "gulpniks: %s cannot be saved: neither it nor its folder %s can be written (%s)\n",
+                 path, dir.c_str(), fs_.describe(folder).c_str());
+  else
+    std::fprintf(stderr, "gulpniks: %s cannot be saved: its folder %s: %s\n", path, dir.c_str(),
+                 fs_.describe(folder).c_str());
+}
+
+fs_status file_score_store::wait_for_lock(fs_file& f, const std::string& target) {
+  int limit = fs_.on_network(target) ? network_lock_wait_ms : local_lock_wait_ms;
+  int64_t start = fs_.now_ms();
+  bool said = false;
+  for (;;) {
+    fs_status st = f.try_lock();
+    if (st.kind != fs_kind::busy) return st;
+    int64_t waited = fs_.now_ms() - start;
+    if (waited >= limit) return st;
+    if (waited >= show_wait_ms && !said) {
+      said = true;
+      std::fprintf(stderr, "gulpniks: waiting for %s: other games are saving it\n",
+                   config_.path.c_str());
+    }
+    fs_.sleep_ms(lock_poll_ms);
+  }
+}
+
+void file_score_store::repair(const std::string& target, fs_file& f, size_t cap) {
+  std::vector<uint8_t> copy(copy_header + cap + 1);
+  size_t copy_size = 0;
+  if (!fs_.read_copy(target, copy.data(), copy.size(), &copy_size).ok() || copy_size == 0) return;
+  const uint8_t* bytes = nullptr;
+  size_t n = unframe_copy(copy.data(), copy_size, &bytes);
+  // A copy cut short: the file was not yet touched by its save.
+  if (n == 0 || n > cap) {
+    fs_.clear_copy(target);
+    return;
+  }
+  if (f.writable() && f.write_over(bytes, n).ok()) fs_.clear_copy(target);
+}
+
+file_score_store::outcome file_score_store::save_first(const std::string& target, size_t cap,
+                                                       score_update update, uint8_t* old,
+                                                       uint8_t* out) {
+  if (!still_missing(target)) return outcome::again;
+  size_t n = update(score_status::missing, old, 0, out);
+  (void)cap;
+  if (n == 0) return outcome::done;
+  fs_status st = fs_.put_new(target, nullptr, out, n);
+  if (st.kind == fs_kind::exists) return outcome::again;  // another game's file: merge with it
+  if (st.kind == fs_kind::stale) return again(st);
+  if (!st.ok()) return failed(fs_.describe(st));
+  return outcome::done;
+}
+
+file_score_store::outcome file_score_store::save_in_place(const std::string& target, fs_file& f,
+                                                          const uint8_t* out, size_t n,
+                                                          const uint8_t* old, size_t old_size) {
+  if (!f.writable()) return failed(fs_.describe(fs_status{fs_kind::denied, 0}));
+  std::vector<uint8_t> copy(copy_header + n);
+  size_t copy_size = frame_copy(out, n, copy.data(), copy.size());
+  // Where no copy can be made (a folder that takes no file), the write goes on without.
+  bool copied = fs_.write_copy(target, copy.data(), copy_size).ok();
+  if (!copied) fs_.clear_copy(target);  // what a full disk let it make
+  fs_status st = f.write_over(out, n);
+  if (st.ok()) {
+    if (copied) fs_.clear_copy(target);
+    return outcome::done;
+  }
+  // The old bytes back as far as they go; the copy stays if they do not,
+  // so that the next save or read finds the new bytes whole.
+  if (f.write_over(old, old_size).ok() && copied) fs_.clear_copy(target);
+  return failed(fs_.describe(st));
+}
+
+file_score_store::outcome file_score_store::save_once(size_t cap, score_update update, uint8_t* old,
+                                                      uint8_t* out) {
+  std::string target;
+  fs_status st = fs_.resolve(config_.path, &target);
+  if (!st.ok()) return failed(fs_.describe(st));
+  std::unique_ptr<fs_file> f = fs_.open(target, true, &st);
+  if (st.kind == fs_kind::stale) return again(st);
+  if (st.kind == fs_kind::missing) return save_first(target, cap, update, old, out);
+  if (!f) return failed(fs_.describe(st));
+  st = wait_for_lock(*f, target);
+  if (st.kind == fs_kind::busy) return failed("other games kept it locked too long");
+  if (st.kind == fs_kind::stale) return again(st);
+  if (!st.ok() && !unlocked_said_) {
+    // No locks here: saving unlocked beats not saving at all.
+    unlocked_said_ = true;
+    std::fprintf(stderr, "gulpniks: %s cannot be locked (%s); saving it without the lock\n",
+                 config_.path.c_str(), fs_.describe(st).c_str());
+  }
+  if (f->renamed_away(target)) return outcome::again;
+  fs_.remove_stale_temps(target);
+  repair(target, *f, cap);
+  size_t old_size = 0;
+  st = f->read(old, cap, &old_size);
+  if (st.kind == fs_kind::stale) return again(st);
+  if (!st.ok()) return failed(fs_.describe(st));
+  size_t n = update(score_status::read, old, old_size, out);
+  if (n == 0) return outcome::done;
+  if (fs_.way(*f, target) == save_way::replace) {
+    st = fs_.put_new(target, f.get(), out, n);
+    if (st.ok()) return outcome::done;
+    if (st.kind == fs_kind::stale) return again(st);
+    // A folder that takes no new file, a full disk: the old file's place will do.
+    if (st.kind != fs_kind::denied && st.kind != fs_kind::no_room) return failed(fs_.describe(st));
+  }
+  return save_in_place(target, *f, out, n, old, old_size);
+}
+
+bool file_score_store::save(size_t cap, score_update update) {
+  if (config_.read_only) return true;
+  std::vector<uint8_t> old(cap), out(cap);
+  last_again_ = "other programs keep changing it";
+  for (int attempt = 0; attempt < max_attempts; ++attempt) {
+    outcome r = save_once(cap, update, old.data(), out.data());
+    if (r != outcome::again) return r == outcome::done;
+    fs_.sleep_ms(again_pause_ms);
+  }
+  failed(last_again_ + ", again and again");
+  return false;
+}
