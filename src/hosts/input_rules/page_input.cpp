@@ -116,8 +116,9 @@ void page_input::set_away(bool away) {
 
 void page_input::tick(clock::time_point now) {
   pads_.tick(now);
-  if (!touch_repeat_.due(now)) return;
-  const pad_key_code& c = touch_codes[static_cast<int>(*touch_repeat_.key())];
+  auto key = touch_repeat_.key();
+  if (!key || !touch_repeat_.due(now)) return;
+  const pad_key_code& c = touch_codes[static_cast<int>(*key)];
   send(c.make, true, c.ch);
   touch_repeat_.made(now);
 }

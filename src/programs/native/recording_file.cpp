@@ -29,9 +29,12 @@ recording_file::~recording_file() {
 
 bool recording_file::open(const std::string& path) {
   path_ = path;
-  fd_ = unique_fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | open_flags, 0666));
+  // errno is read before the old descriptor's close can change it.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | open_flags, 0666);
+  bool exists = fd < 0 && errno == EEXIST;
+  fd_ = unique_fd(fd);
   made_ = fd_.valid();
-  if (!made_ && errno == EEXIST) fd_ = unique_fd(::open(path.c_str(), O_WRONLY | open_flags));
+  if (exists) fd_ = unique_fd(::open(path.c_str(), O_WRONLY | open_flags));
   if (!fd_.valid()) return false;
   // A pipe or device leaves no file behind: it is written from the first
   // line on, so that one that takes nothing (/dev/full, a pipe without a
