@@ -10,6 +10,25 @@
 // are only seen between waits.
 constexpr std::chrono::milliseconds wait_slice(20);
 
+// One step of a wait from now towards wake: with events, a wait for one
+// (handed to handle()) that ends 2 ms early, then a plain sleep for the
+// rest; without, a sleep of at most a slice.
+template <class C, class Handle>
+void wait_step(const C& c, typename C::clock::time_point now, typename C::clock::time_point wake,
+               bool events, Handle handle) {
+  using std::chrono::milliseconds;
+  auto left = std::chrono::duration_cast<milliseconds>(wake - now);
+  if (!events) {
+    c.sleep_until(std::min(wake, now + wait_slice));
+  } else if (left.count() >= 3) {
+    int ms = static_cast<int>(std::min(left - milliseconds(2), wait_slice).count());
+    typename C::event e;
+    if (c.wait_event(&e, ms) != 0) handle(e);
+  } else {
+    c.sleep_until(wake);
+  }
+}
+
 // Calls poll() (which handles the events that have come) and then, until
 // done() or the deadline, sleeps and polls again; with events (SDL is up),
 // sleeps on the clock's event wait, handing the event it brings to handle().
@@ -21,23 +40,13 @@ constexpr std::chrono::milliseconds wait_slice(20);
 template <class C, class Poll, class Handle, class Done, class Wake>
 void wait_until(const C& c, typename C::clock::time_point deadline, bool events, Poll poll,
                 Handle handle, Done done, Wake next_wake) {
-  using std::chrono::milliseconds;
   for (;;) {
     poll();
     if (done()) return;
     auto now = c.now();
     if (now >= deadline) return;
     auto wake = std::min(deadline, next_wake());
-    auto left = std::chrono::duration_cast<milliseconds>(wake - now);
-    if (!events) {
-      c.sleep_until(std::min(wake, now + wait_slice));
-    } else if (left.count() >= 3) {
-      int ms = static_cast<int>(std::min(left - milliseconds(2), wait_slice).count());
-      typename C::event e;
-      if (c.wait_event(&e, ms) != 0) handle(e);
-    } else {
-      c.sleep_until(wake);
-    }
+    wait_step(c, now, wake, events, handle);
   }
 }
 
@@ -49,7 +58,6 @@ void wait_until(const C& c, typename C::clock::time_point deadline, bool events,
 template <class C, class Poll, class Handle, class Done, class Wake>
 void wait_frame(const C& c, typename C::clock::time_point deadline, bool events, Poll poll,
                 Handle handle, Done done, Wake next_wake) {
-  using std::chrono::milliseconds;
   while (!done()) {
     auto now = c.now();
     auto wake = std::min(deadline, next_wake());
@@ -58,16 +66,7 @@ void wait_frame(const C& c, typename C::clock::time_point deadline, bool events,
       poll();
       continue;
     }
-    auto left = std::chrono::duration_cast<milliseconds>(wake - now);
-    if (!events) {
-      c.sleep_until(std::min(wake, now + wait_slice));
-    } else if (left.count() >= 3) {
-      int ms = static_cast<int>(std::min(left - milliseconds(2), wait_slice).count());
-      typename C::event e;
-      if (c.wait_event(&e, ms) != 0) handle(e);
-    } else {
-      c.sleep_until(wake);
-    }
+    wait_step(c, now, wake, events, handle);
   }
   poll();
 }
