@@ -34,14 +34,14 @@ test('in fullscreen a name is typed with keys and with an on-screen keyboard', a
       await page.goto(`${shared.server.url}/?seed=${SEED}&touch=1`);
       await waitForState(page, (s) => s.screen === 0 && s.frame > 3, 'the main menu');
       await page.getByRole('button', { name: 'Fullscreen', exact: true }).click();
-      await page.waitForFunction(() => document.fullscreenElement?.id === 'game');
+      await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
       await toNameEntry(page);
       assert.equal(await activeId(page), 'typing', `${what}: the field has the keys`);
       await type(page, cdp);
       await page.waitForTimeout(100);
       await pressCode(page, 'Enter');
       assert.equal(await storedFirstName(page), what === 'keys' ? 'Ada' : 'Bo', what);
-      assert.equal(await page.evaluate(() => document.fullscreenElement?.id), 'game', `${what}: still fullscreen`);
+      assert.equal(await page.evaluate(() => document.fullscreenElement?.id), 'stage', `${what}: still fullscreen`);
     });
 });
 

@@ -24,7 +24,7 @@ test('printing gives the six tables on one page of A4 and of Letter', async () =
     const seen = await page.evaluate(() => ({
       captions: [...document.querySelectorAll('#print-tables caption')].map((c) => c.textContent),
       rows: [...document.querySelectorAll('#print-tables tbody tr')].map((r) => r.innerText.split('\t')),
-      game: getComputedStyle(document.getElementById('game')).display,
+      game: getComputedStyle(document.getElementById('stage')).display,
       bar: getComputedStyle(document.getElementById('bar')).display,
     }));
     assert.deepEqual(seen.captions, ['Multiples', 'Factors', 'Primes', 'Equality', 'Inequality', 'Challenge']);

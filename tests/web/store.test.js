@@ -174,6 +174,12 @@ test('storage disabled: the line is shown from the start and Download scores giv
     const bytes = await download(page, line.getByRole('button', { name: 'Download scores', exact: true }));
     assert.equal(tableNames(bytes)[0], 'Avery B', 'the default tables');
     assert.equal((await stateNow(page)).screen, 0, 'the game goes on');
+    // In fullscreen the line is still in sight.
+    await page.getByRole('button', { name: 'Fullscreen', exact: true }).click();
+    await page.waitForFunction(() => !!document.fullscreenElement);
+    const inside = await page.evaluate(() => document.fullscreenElement.contains(document.getElementById('store-failed')));
+    assert.ok(inside, 'the line is part of what fullscreen shows');
+    assert.ok(await line.isVisible(), 'and shown there');
   });
 });
 

@@ -1,10 +1,10 @@
 // Fullscreen, with Esc kept for the game where the browser allows.
 import { focusGame } from './focus.js';
 import { fit } from './layout.js';
-import { gameEl } from './state.js';
+import { stageEl } from './state.js';
 
 const fsButton = document.getElementById('fullscreen');
-const fsEnter = gameEl.requestFullscreen || gameEl.webkitRequestFullscreen;
+const fsEnter = stageEl.requestFullscreen || stageEl.webkitRequestFullscreen;
 if (!fsEnter) fsButton.hidden = true;
 
 function fullscreenElement() {
@@ -17,7 +17,7 @@ export function toggleFullscreen() {
     return;
   }
   if (!fsEnter) return;
-  const p = fsEnter.call(gameEl, { navigationUI: 'hide' });
+  const p = fsEnter.call(stageEl, { navigationUI: 'hide' });
   if (p && p.then) {
     p.then(() => {
       if (navigator.keyboard && navigator.keyboard.lock) return navigator.keyboard.lock(['Escape']);

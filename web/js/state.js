@@ -7,6 +7,8 @@ export const params = new URLSearchParams(location.search);
 export const testMode = params.has('script');
 
 export const gameEl = document.getElementById('game');
+// What fullscreen shows: the game and the line of a store that failed.
+export const stageEl = document.getElementById('stage');
 export const screenEl = document.getElementById('screen');
 export const canvas = document.getElementById('canvas');
 export const ctx = canvas.getContext('2d', { alpha: false });
