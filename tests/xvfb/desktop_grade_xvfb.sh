@@ -9,11 +9,6 @@ bin=${1:?usage: desktop_grade_xvfb.sh GULPNIKS_BINARY}
 case $bin in /*) ;; *) bin=$PWD/$bin ;; esac
 . "$(dirname "$0")/xvfb_lib.sh"
 
-fail() {
-  echo "FAIL: $*"
-  cat "$work/out.txt" "$work/err.txt"
-  exit 1
-}
 
 # quit: Esc on the main menu, and the status 0 that follows.
 quit() {

@@ -12,11 +12,6 @@ bin=${1:?usage: desktop_record_xvfb.sh GULPNIKS_BINARY}
 case $bin in /*) ;; *) bin=$PWD/$bin ;; esac
 . "$(dirname "$0")/xvfb_lib.sh"
 
-fail() {
-  echo "FAIL: $*"
-  cat "$work/out.txt" "$work/err.txt"
-  exit 1
-}
 
 start_xvfb
 start_game --seed 3 --record rec.txt --stats

@@ -14,11 +14,6 @@ bin=${1:?usage: desktop_runs_xvfb.sh GULPNIKS_BINARY}
 case $bin in /*) ;; *) bin=$PWD/$bin ;; esac
 . "$(dirname "$0")/xvfb_lib.sh"
 
-fail() {
-  echo "FAIL: $*"
-  cat "$work/err.txt" 2>/dev/null
-  exit 1
-}
 
 # Every table holds score 0, so that any game's end asks for a name.
 head -c 1740 /dev/zero >"$work/zero.dat"

@@ -15,11 +15,6 @@ bin=${1:?usage: desktop_taps_xvfb.sh GULPNIKS_BINARY}
 case $bin in /*) ;; *) bin=$PWD/$bin ;; esac
 . "$(dirname "$0")/xvfb_lib.sh"
 
-fail() {
-  echo "FAIL: $*"
-  cat "$work/err.txt"
-  exit 1
-}
 
 # tap KEY: press and release in one go.
 tap() { xdotool key --delay 0 "$1"; }

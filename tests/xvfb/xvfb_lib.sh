@@ -41,6 +41,17 @@ start_xvfb() {
   exit 77
 }
 
+# fail MESSAGE: says it with what the game wrote, and ends the test.
+# A test that shows other files defines its own after sourcing this.
+fail() {
+  echo "FAIL: $*"
+  local f
+  for f in "$work/out.txt" "$work/err.txt"; do
+    [ -f "$f" ] && cat "$f"
+  done
+  exit 1
+}
+
 # start_game ARGS...: the program in $work/run, its output in $work/out.txt
 # and $work/err.txt; waits for its window.
 start_game() {
@@ -54,9 +65,7 @@ start_game() {
     if ! kill -0 "$game_pid" 2>/dev/null; then break; fi
     sleep 0.1
   done
-  echo "FAIL: no window named \"Gulpniks Tribute\" within 20 s"
-  cat "$work/out.txt" "$work/err.txt"
-  exit 1
+  fail "no window named \"Gulpniks Tribute\" within 20 s"
 }
 
 # focus_window [ID]: gives the window (default: the game's) the keyboard.

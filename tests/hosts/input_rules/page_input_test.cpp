@@ -14,29 +14,17 @@
 #include <vector>
 
 #include "os/browser/page.h"
+#include "support/delivered_keys.h"
 
 namespace {
 
-std::string got;
-bool raw = true;
-
-bool deliver(uint8_t make, bool pressed, int ch) {
-  std::ostringstream e;
-  e << (pressed ? '+' : '-') << int{make};
-  if (pressed && ch >= 0) e << '\'' << ch;
-  got += e.str() + ' ';
-  return raw || pressed;
-}
-bool takes_codes() { return raw; }
+using delivered::deliver;
+using delivered::got;
+using delivered::raw;
+using delivered::take;
+using delivered::takes_codes;
 
 page_input::clock::time_point at(int ms) { return page_input::at_ms(ms); }
-
-std::string take() {
-  std::string out = got;
-  got.clear();
-  if (!out.empty()) out.pop_back();
-  return out;
-}
 
 struct PageInput : ::testing::Test {
   PageInput() {

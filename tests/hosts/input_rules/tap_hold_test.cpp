@@ -7,19 +7,14 @@
 #include <sstream>
 #include <string>
 
+#include "support/delivered_keys.h"
+
 namespace {
 
-std::string got;
-bool raw = true;
-
-bool deliver(uint8_t make, bool pressed, int ch) {
-  std::ostringstream e;
-  e << (pressed ? '+' : '-') << int{make};
-  if (pressed && ch >= 0) e << '\'' << ch;
-  got += e.str() + ' ';
-  return raw || pressed;
-}
-bool takes_codes() { return raw; }
+using delivered::deliver;
+using delivered::got;
+using delivered::raw;
+using delivered::takes_codes;
 
 // Runs the steps: "+N" press of make code N, "-N" its release, "look" the
 // game looking, "flush" the held releases delivered, "chars" and "codes"
