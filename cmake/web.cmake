@@ -43,14 +43,21 @@ set(GULP_WEB_LINK
 # Which functions can sleep is read from the program's own call graph
 # (cmake/asyncify_sleepers.py): gulpniks-calls is the program linked the
 # same way with names and only main instrumented, whose call graph is the
-# program's; ours.txt names the functions of the program's own objects.
+# program's; gulpniks-calls-shifted the same with one function more at the
+# start of its table (cmake/table_shift.cpp), which tells the slots of
+# functions apart from numbers; ours.txt names the functions of the
+# program's own objects.
 add_executable(gulpniks-calls ${GULP_PROGRAM_OBJECTS})
 target_link_options(gulpniks-calls PRIVATE ${GULP_WEB_LINK} "-sASYNCIFY_ONLY=['main']"
+  --profiling-funcs)
+add_executable(gulpniks-calls-shifted cmake/table_shift.cpp ${GULP_PROGRAM_OBJECTS})
+target_link_options(gulpniks-calls-shifted PRIVATE ${GULP_WEB_LINK} "-sASYNCIFY_ONLY=['main']"
   --profiling-funcs)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_program(GULP_EMNM NAMES emnm llvm-nm REQUIRED)
 set(GULP_SLEEPERS_PY ${PROJECT_SOURCE_DIR}/cmake/asyncify_sleepers.py)
 set(GULP_CALLS_WASM $<TARGET_FILE_DIR:gulpniks-calls>/gulpniks-calls.wasm)
+set(GULP_SHIFTED_WASM $<TARGET_FILE_DIR:gulpniks-calls-shifted>/gulpniks-calls-shifted.wasm)
 add_custom_command(OUTPUT ours.txt
   COMMAND ${GULP_EMNM} --defined-only -C ${GULP_PROGRAM_OBJECTS}
     | sed -n "s/^[0-9a-f]* [Tt] //p" | sort -u > ours.txt
@@ -61,8 +68,8 @@ add_custom_command(OUTPUT ours.txt
 function(gulp_sleepers list)
   add_custom_command(OUTPUT ${list}
     COMMAND Python3::Interpreter ${GULP_SLEEPERS_PY} list ${GULP_CALLS_WASM} ${list}
-      --imports ${GULP_SLEEPS} --ours ours.txt ${ARGN}
-    DEPENDS gulpniks-calls ${GULP_SLEEPERS_PY} ours.txt VERBATIM)
+      --imports ${GULP_SLEEPS} --ours ours.txt --shifted ${GULP_SHIFTED_WASM} ${ARGN}
+    DEPENDS gulpniks-calls gulpniks-calls-shifted ${GULP_SLEEPERS_PY} ours.txt VERBATIM)
 endfunction()
 gulp_sleepers(sleepers.txt)
 add_custom_target(gulp_sleepers DEPENDS sleepers.txt)
@@ -81,7 +88,7 @@ endfunction()
 gulp_web_program(gulpniks sleepers.txt --profiling-funcs)
 add_custom_command(TARGET gulpniks POST_BUILD
   COMMAND Python3::Interpreter ${GULP_SLEEPERS_PY} check gulpniks.wasm --imports ${GULP_SLEEPS}
-    --ours ours.txt --names ${GULP_CALLS_WASM}
+    --ours ours.txt --names ${GULP_CALLS_WASM} --shifted ${GULP_SHIFTED_WASM}
   COMMAND wasm-opt gulpniks.wasm --strip-debug --strip-producers -o gulpniks.wasm
   VERBATIM)
 # The same objects and list as gulpniks, so the same program, the wasm inside.
@@ -99,4 +106,5 @@ add_dependencies(gulpniks-missing-sleeper gulp_sleepers_missing)
 add_custom_command(TARGET gulpniks-missing-sleeper POST_BUILD
   COMMAND Python3::Interpreter ${GULP_SLEEPERS_PY} check gulpniks-missing-sleeper.wasm
     --imports ${GULP_SLEEPS} --ours ours.txt --names ${GULP_CALLS_WASM}
+    --shifted ${GULP_SHIFTED_WASM}
   VERBATIM)
