@@ -232,6 +232,11 @@ class Module:
                         s.skip(n)
             r.i = end
 
+        # Emscripten shortens the names of the imports when it optimizes for
+        # size; the name section keeps them (legalized ones with a prefix).
+        self.imports = [(re.sub(r'^legalimport\$', '', self.names.get(i, field)), ty)
+                        for i, (field, ty) in enumerate(self.imports)]
+
     def type_of(self, f):
         n = len(self.imports)
         return self.types[self.imports[f][1] if f < n else self.funcs[f - n]]
@@ -540,7 +545,7 @@ class Module:
                 facts.globals_read.add(r.u())
                 push(1)
             elif op == 0x24:
-                r.u()
+                facts.globals_written.add(r.u())
                 escape([pop()])
             elif op == 0x25:
                 r.u()
@@ -867,6 +872,7 @@ class Facts:
         self.calls = set()         # called directly, or through a known slot
         self.indirect = set()      # (type, where the callee comes from) of the other calls
         self.globals_read = set()
+        self.globals_written = set()
         self.stored = []           # (fixed address or None, function) stored to memory
         self.const_args = []       # (callee, argument, function) passed in a call
         self.param_pass = []       # (parameter, callee, argument) passed on
@@ -931,18 +937,18 @@ def main():
 
     # The program as built (linked with names): each function that can sleep
     # by the module the list was read from must be in it, instrumented; an
-    # instrumented function reads Asyncify's state (the global that
-    # asyncify_get_state returns) around each call that may unwind.
+    # instrumented function reads Asyncify's state (a global that
+    # asyncify_start_unwind sets) around each call that may unwind.
     if a.names is None or not m.names:
         sys.exit('asyncify_sleepers: check needs the program with names and --names')
     named = Module(a.names)
     if a.shifted:
         named.pointers_by(Module(a.shifted))
     sleepers, _ = named.sleepers(imports, ours)
-    get_state = m.exports.get('asyncify_get_state')
-    if get_state is None:
+    start = next((f for f, name in m.names.items() if name == 'asyncify_start_unwind'), None)
+    if start is None:
         sys.exit(f'asyncify_sleepers: {a.module} is not instrumented by Asyncify')
-    state = m.scan(get_state).globals_read
+    state = m.scan(start).globals_written
     by_name = {name: f for f, name in m.names.items()}
     bare = []
     for f in sleepers:
