@@ -8,10 +8,11 @@
 # em++ must not see /usr/include (glibc's headers break the build).
 include(cmake/header_links.cmake)
 
-# -O2 (-Os and -Oz make the program no smaller once compressed). Exceptions
-# (the close request is thrown) work together with Asyncify as JavaScript
-# exceptions.
-set(GULP_WEB_OPT -O2)
+# -Oz: the smallest program (an eighth smaller than -O2, a little once
+# compressed), which the browser also compiles soonest; a frame's work is
+# small enough for code made small rather than fast. Exceptions (the close
+# request is thrown) work together with Asyncify as JavaScript exceptions.
+set(GULP_WEB_OPT -Oz)
 add_compile_options(-fexceptions ${GULP_WEB_OPT})
 
 set(GULP_OS posix)
