@@ -285,11 +285,11 @@ class Module:
         return r.i, end, len(self.type_of(f)[0])
 
     def constants(self, f):
-        """The i32 constants of f's code, in order."""
+        """The i32 constants of f's code, in order, and its opcodes."""
         code, end, nparams = self.code_of(f)
         facts = Facts()
         self.walk(f, code, end, nparams, {}, None, facts)
-        return facts.consts
+        return facts.consts, facts.ops
 
     def words(self):
         """Address -> word of each aligned word of the data."""
@@ -307,21 +307,27 @@ class Module:
         names a function of the same name in both is a slot, and one that
         names different functions is a number. A function whose code differs
         between the two keeps every constant that equals a slot."""
-        other = {name: g for g, name in shifted.names.items()}
+        # The linkers tell functions of the same name apart by a number after
+        # it (".1", "_661"), which may differ between the two.
+        def plain(module, f):
+            return re.sub(r'[._][0-9]+$', '', module.name_of(f))
+
+        other = {}
+        for g in shifted.names:
+            other.setdefault(plain(shifted, g), set()).add(g)
 
         def same(a, b):
             fa, fb = self.slots.get(a), shifted.slots.get(b)
-            return fa is not None and fb is not None and \
-                self.name_of(fa) == shifted.name_of(fb)
+            return fa is not None and fb is not None and plain(self, fa) == plain(shifted, fb)
 
         n = len(self.imports)
         self.pointer_consts = {}
         for f in range(n, n + len(self.funcs)):
-            g = other.get(self.names.get(f))
-            if g is None or g < len(shifted.imports):
+            namesakes = [g for g in other.get(plain(self, f), ()) if g >= len(shifted.imports)]
+            if len(namesakes) != 1:
                 continue
-            mine, theirs = self.constants(f), shifted.constants(g)
-            if len(mine) == len(theirs):
+            (mine, ops), (theirs, their_ops) = self.constants(f), shifted.constants(namesakes[0])
+            if ops == their_ops:
                 self.pointer_consts[f] = {k for k, (a, b) in enumerate(zip(mine, theirs)) if same(a, b)}
         theirs = shifted.words()
         self.pointer_words = {at for at, w in self.words().items()
@@ -432,6 +438,7 @@ class Module:
 
         while r.i < end:
             op = r.byte()
+            facts.ops.append(op)
             if op in (0x02, 0x03):
                 p, res = self.blocktype(r)
                 vals = pops(p)
@@ -545,8 +552,10 @@ class Module:
                 facts.globals_read.add(r.u())
                 push(1)
             elif op == 0x24:
-                facts.globals_written.add(r.u())
-                escape([pop()])
+                g, v = r.u(), pop()
+                if isinstance(v, tuple) and v[0] in (CONST, FUNC):
+                    facts.globals_set.add((g, v[-1]))
+                escape([v])
             elif op == 0x25:
                 r.u()
                 pop()
@@ -582,7 +591,7 @@ class Module:
                 k = len(facts.consts)
                 facts.consts.append(c)
                 if self.is_pointer(f, k, c):
-                    push(1, (FUNC, self.slots[c]))
+                    push(1, (FUNC, self.slots[c], c))
                 else:
                     push(1, (CONST, c))
             elif op == 0x42:
@@ -872,7 +881,7 @@ class Facts:
         self.calls = set()         # called directly, or through a known slot
         self.indirect = set()      # (type, where the callee comes from) of the other calls
         self.globals_read = set()
-        self.globals_written = set()
+        self.globals_set = set()   # (global, constant) it sets
         self.stored = []           # (fixed address or None, function) stored to memory
         self.const_args = []       # (callee, argument, function) passed in a call
         self.param_pass = []       # (parameter, callee, argument) passed on
@@ -880,6 +889,7 @@ class Facts:
         self.param_escapes = set() # parameters kept some other way
         self.escaped = set()       # functions kept some other way
         self.consts = []           # the i32 constants, in order
+        self.ops = bytearray()     # the opcodes, in order
 
 
 # The forms of values: a constant number, one of a few numbers, a
@@ -937,18 +947,21 @@ def main():
 
     # The program as built (linked with names): each function that can sleep
     # by the module the list was read from must be in it, instrumented; an
-    # instrumented function reads Asyncify's state (a global that
-    # asyncify_start_unwind sets) around each call that may unwind.
+    # instrumented function reads Asyncify's state around each call that may
+    # unwind: the global that one exported function (asyncify_start_unwind)
+    # sets to 1 and another (asyncify_start_rewind) to 2; newer Emscriptens
+    # name neither.
     if a.names is None or not m.names:
         sys.exit('asyncify_sleepers: check needs the program with names and --names')
     named = Module(a.names)
     if a.shifted:
         named.pointers_by(Module(a.shifted))
     sleepers, _ = named.sleepers(imports, ours)
-    start = next((f for f, name in m.names.items() if name == 'asyncify_start_unwind'), None)
-    if start is None:
+    exported = [m.scan(f).globals_set for f in set(m.exports.values()) if f >= len(m.imports)]
+    state = {g for s in exported for g, v in s if v == 1} & \
+        {g for s in exported for g, v in s if v == 2}
+    if not state:
         sys.exit(f'asyncify_sleepers: {a.module} is not instrumented by Asyncify')
-    state = m.scan(start).globals_written
     by_name = {name: f for f, name in m.names.items()}
     bare = []
     for f in sleepers:
