@@ -305,16 +305,17 @@ class Module:
         more at the start of its table (SHIFTED, a Module): there each
         function's slot is another number, so that a constant or word that
         names a function of the same name in both is a slot, and one that
-        names different functions is a number. A function whose code differs
-        between the two keeps every constant that equals a slot."""
+        names different functions is a number. A function with no namesake
+        of the same code there keeps every constant that equals a slot."""
         # The linkers tell functions of the same name apart by a number after
         # it (".1", "_661"), which may differ between the two.
         def plain(module, f):
             return re.sub(r'[._][0-9]+$', '', module.name_of(f))
 
-        other = {}
+        alike = {}
         for g in shifted.names:
-            other.setdefault(plain(shifted, g), set()).add(g)
+            if g >= len(shifted.imports):
+                alike.setdefault(plain(shifted, g), []).append(g)
 
         def same(a, b):
             fa, fb = self.slots.get(a), shifted.slots.get(b)
@@ -323,12 +324,16 @@ class Module:
         n = len(self.imports)
         self.pointer_consts = {}
         for f in range(n, n + len(self.funcs)):
-            namesakes = [g for g in other.get(plain(self, f), ()) if g >= len(shifted.imports)]
-            if len(namesakes) != 1:
-                continue
-            (mine, ops), (theirs, their_ops) = self.constants(f), shifted.constants(namesakes[0])
-            if ops == their_ops:
-                self.pointer_consts[f] = {k for k, (a, b) in enumerate(zip(mine, theirs)) if same(a, b)}
+            # The function of the same name there with the same code; of
+            # several such, a constant that is a slot in any of them.
+            mine, ops = self.constants(f)
+            got = None
+            for g in alike.get(plain(self, f), []):
+                theirs, their_ops = shifted.constants(g)
+                if their_ops == ops:
+                    got = (got or set()) | {k for k, (a, b) in enumerate(zip(mine, theirs)) if same(a, b)}
+            if got is not None:
+                self.pointer_consts[f] = got
         theirs = shifted.words()
         self.pointer_words = {at for at, w in self.words().items()
                               if w in self.slots and (at not in theirs or same(w, theirs[at]))}
