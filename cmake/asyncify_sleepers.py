@@ -307,10 +307,8 @@ class Module:
         names a function of the same name in both is a slot, and one that
         names different functions is a number. A function with no namesake
         of the same code there keeps every constant that equals a slot."""
-        # The linkers tell functions of the same name apart by a number after
-        # it (".1", "_661"), which may differ between the two.
         def plain(module, f):
-            return re.sub(r'[._][0-9]+$', '', module.name_of(f))
+            return plain_name(module.name_of(f))
 
         alike = {}
         for g in shifted.names:
@@ -665,7 +663,7 @@ class Module:
             """True for a function of the libraries, None when it is not known."""
             if ours is None:
                 return None
-            return self.names.get(f, '').split('.')[0] not in ours
+            return plain_name(self.names.get(f, '')) not in ours
 
         for f, fa in facts.items():
             if library(f):
@@ -796,6 +794,12 @@ class Module:
                     reach.add(c)
                     todo.append(c)
         return sorted(f for f in reach if f >= n), callers
+
+
+def plain_name(name):
+    """A function's name without the number after it by which the linkers
+    tell functions of the same name apart (".1", "_661")."""
+    return re.sub(r'[._][0-9]+$', '', name)
 
 
 def numbers(v):
