@@ -4,18 +4,42 @@
 Asyncify must instrument every function that can be on the stack when the
 program sleeps (calls one of the imports that unwind), and only those: every
 other one it instruments costs code and time for nothing. The call graph is
-read from the module itself: direct calls; indirect calls, which reach the
-functions of the table of the same signature; and Emscripten's exception
-wrappers invoke_SIG(index, ...), which call a function of the table of
-signature SIG.
+read from the module itself: direct calls; Emscripten's exception wrappers
+invoke_SIG(index, ...), which call a function of the table of signature SIG;
+and indirect calls, which reach functions of the table of their signature,
+told apart by where the called slot comes from:
+  - a constant, a parameter that callers pass constants to, the word at a
+    fixed address: just those functions (and what the program stores through
+    pointers, for a fixed address);
+  - the word at offset K of the block that a word read from memory or a
+    parameter points to (a virtual call reads the object's vtable so): the
+    functions at offset K of the vtables, and those the code hands on;
+  - anything else: every function the code hands on, and the virtual ones.
+A function the code hands on is one whose slot it keeps in memory, passes to
+an import or leaves in a place the scan does not follow, or one in the data
+outside vtables. Which constants and words are slots, and not numbers that
+equal one, comes from a second link of the same program with its table
+shifted (--shifted).
 
-  asyncify_sleepers.py list MODULE OUT --imports A,B --ours FILE [--drop-callers-of NAME]
+The analysis rests on these assumptions:
+  - a pointer into a vtable that memory or a parameter holds points to its
+    first function, as an object's vtable pointer does (the code reads other
+    words of a vtable only at offsets it computes, which count as anything);
+  - the C and C++ libraries call the program's functions only through
+    pointers that the program handed them, as parameters (a comparison, a
+    destructor), so that their calls of a function of unknown origin and
+    the handlers they keep at fixed addresses reach none of the program's.
+
+  asyncify_sleepers.py list MODULE OUT --imports A,B --ours FILE --shifted SHIFTED
+                       [--drop-callers-of NAME]
       writes the names of the functions that can reach one of the imports A, B
       (MODULE needs its name section), one a line, for -sASYNCIFY_ONLY=@OUT;
       FILE names the program's own functions (the rest are the libraries');
-      --drop-callers-of leaves out the direct callers of the import NAME (a
-      broken list, to prove that check finds it).
+      SHIFTED is MODULE linked with one function more at the start of its
+      table; --drop-callers-of leaves out the direct callers of the import
+      NAME (a broken list, to prove that check finds it).
   asyncify_sleepers.py check MODULE --imports A,B --ours FILE --names NAMED_MODULE
+                       --shifted SHIFTED
       fails, naming them, when a function of MODULE (the program as built)
       that can reach one of the imports is not instrumented; NAMED_MODULE
       (the module list read, linked the same way with names) gives the names.
@@ -36,25 +60,22 @@ class Reader:
         self.i += 1
         return v
 
-    def u(self):
+    def leb(self, signed):
         result = shift = 0
         while True:
             x = self.byte()
             result |= (x & 0x7F) << shift
             shift += 7
             if x < 0x80:
-                return result
-
-    def s(self):
-        result = shift = 0
-        while True:
-            x = self.byte()
-            result |= (x & 0x7F) << shift
-            shift += 7
-            if x < 0x80:
-                if x & 0x40:
+                if signed and x & 0x40:
                     result -= 1 << shift
                 return result
+
+    def u(self):
+        return self.leb(False)
+
+    def s(self):
+        return self.leb(True)
 
     def name(self):
         n = self.u()
@@ -113,6 +134,11 @@ class Module:
         self.facts = {}
         self.exports = {}    # exported function name -> index
         self.names = {}      # function index -> name
+        # Which constants of each function (by their order in its code) and
+        # which words of the data are slots of functions (pointers_by);
+        # None: every one that equals a slot.
+        self.pointer_consts = None
+        self.pointer_words = None
         self.bodies = []     # (start, end) of each defined function's code
         self.data = data
         r = Reader(data, 8)
@@ -206,6 +232,11 @@ class Module:
                         s.skip(n)
             r.i = end
 
+        # Emscripten shortens the names of the imports when it optimizes for
+        # size; the name section keeps them (legalized ones with a prefix).
+        self.imports = [(re.sub(r'^legalimport\$', '', self.names.get(i, field)), ty)
+                        for i, (field, ty) in enumerate(self.imports)]
+
     def type_of(self, f):
         n = len(self.imports)
         return self.types[self.imports[f][1] if f < n else self.funcs[f - n]]
@@ -219,27 +250,99 @@ class Module:
         """What f's code does with functions: see Facts."""
         if f in self.facts:
             return self.facts[f]
-        n = len(self.imports)
-        nparams = len(self.type_of(f)[0])
-        start, end = self.bodies[f - n]
-        r = Reader(self.data, start, end)
-        for _ in range(r.u()):
-            r.u()
-            r.byte()
-        code = r.i
-        # First what each local is set to: a local that only ever gets one
-        # constant, or only words loaded from offset 0, holds that wherever it
-        # is read; a parameter never set holds what the caller passed.
-        sets = {}
-        self.walk(f, code, end, nparams, {}, sets, Facts())
-        known = {x: v for x, v in sets.items() if v is not None and x >= nparams}
-        for x in range(nparams):
-            if x not in sets:
-                known[x] = (PARAM, x)
+        code, end, nparams = self.code_of(f)
+        # First what each local is set to: a local that every set gives a
+        # value of the same form (a constant, a parameter, a word loaded from
+        # a fixed address or from what another such local holds) holds a value
+        # of that form wherever it is read; a parameter never set holds what
+        # the caller passed. The forms of locals that are set from other locals
+        # settle in a few passes; where they do not, only the parameters are
+        # known.
+        params = {x: (PARAM, x) for x in range(nparams)}
+        known = params
+        for _ in range(8):
+            sets = {}
+            self.walk(f, code, end, nparams, known, sets, Facts())
+            found = {x: v for x, v in sets.items() if v is not None and x >= nparams}
+            found.update({x: v for x, v in params.items() if x not in sets})
+            if found == known:
+                break
+            known = found
+        else:
+            known = {x: v for x, v in params.items() if x not in sets}
         facts = Facts()
         self.walk(f, code, end, nparams, known, None, facts)
         self.facts[f] = facts
         return facts
+
+    def code_of(self, f):
+        """Where f's instructions start and end, and its parameter count."""
+        start, end = self.bodies[f - len(self.imports)]
+        r = Reader(self.data, start, end)
+        for _ in range(r.u()):
+            r.u()
+            r.byte()
+        return r.i, end, len(self.type_of(f)[0])
+
+    def constants(self, f):
+        """The i32 constants of f's code, in order, and its opcodes."""
+        code, end, nparams = self.code_of(f)
+        facts = Facts()
+        self.walk(f, code, end, nparams, {}, None, facts)
+        return facts.consts, facts.ops
+
+    def words(self):
+        """Address -> word of each aligned word of the data."""
+        got = {}
+        for base, seg in self.segments:
+            for x in range(-base % 4, len(seg) - 3, 4):
+                got[base + x] = int.from_bytes(seg[x:x + 4], 'little', signed=True)
+        return got
+
+    def pointers_by(self, shifted):
+        """Tells the slots of functions in the code and data apart from
+        numbers that equal one, by the same program linked with one function
+        more at the start of its table (SHIFTED, a Module): there each
+        function's slot is another number, so that a constant or word that
+        names a function of the same name in both is a slot, and one that
+        names different functions is a number. A function with no namesake
+        of the same code there keeps every constant that equals a slot."""
+        def plain(module, f):
+            return plain_name(module.name_of(f))
+
+        alike = {}
+        for g in shifted.names:
+            if g >= len(shifted.imports):
+                alike.setdefault(plain(shifted, g), []).append(g)
+
+        def same(a, b):
+            fa, fb = self.slots.get(a), shifted.slots.get(b)
+            return fa is not None and fb is not None and plain(self, fa) == plain(shifted, fb)
+
+        n = len(self.imports)
+        self.pointer_consts = {}
+        for f in range(n, n + len(self.funcs)):
+            # The function of the same name there with the same code; of
+            # several such, a constant that is a slot in any of them.
+            mine, ops = self.constants(f)
+            got = None
+            for g in alike.get(plain(self, f), []):
+                theirs, their_ops = shifted.constants(g)
+                if their_ops == ops:
+                    got = (got or set()) | {k for k, (a, b) in enumerate(zip(mine, theirs)) if same(a, b)}
+            if got is not None:
+                self.pointer_consts[f] = got
+        theirs = shifted.words()
+        self.pointer_words = {at for at, w in self.words().items()
+                              if w in self.slots and (at not in theirs or same(w, theirs[at]))}
+
+    def is_pointer(self, f, k, c):
+        """Whether the k-th constant of f's code, c, is a function's slot."""
+        if c not in self.slots:
+            return False
+        if self.pointer_consts is None or f not in self.pointer_consts:
+            return True
+        return k in self.pointer_consts[f]
 
     def blocktype(self, r):
         bt = r.b[r.i]
@@ -258,11 +361,16 @@ class Module:
         does with functions."""
         r = Reader(self.data, start, end)
         stack = []
-        frames = [[0, len(self.type_of(f)[1])]]
+        # A block, loop or if: the stack's height at its start, its results,
+        # the values an if's else starts with, what the locals held at the
+        # if, and what they hold on each branch to its end.
+        frames = [Frame(0, len(self.type_of(f)[1]))]
+        cur = {}  # what the locals hold here, where that is known
+        live = True  # whether this place can be reached
 
         def slot(v):
-            if isinstance(v, tuple) and v[0] == CONST and v[1] in self.slots:
-                return self.slots[v[1]]
+            if isinstance(v, tuple) and v[0] == FUNC:
+                return v[1]
             return None
 
         def escape(vals):
@@ -274,7 +382,7 @@ class Module:
                     facts.param_escapes.add(v[1])
 
         def pop():
-            if len(stack) > frames[-1][0]:
+            if len(stack) > frames[-1].height:
                 return stack.pop()
             return None
 
@@ -291,17 +399,22 @@ class Module:
             del stack[h:]
 
         def pattern(v):
-            # Where a called function comes from: a vtable's word at offset K
-            # (the object's word at offset 0 points to the vtable), the word
-            # at a fixed address, or a parameter.
+            # Where a called function comes from: a parameter; the word at a
+            # fixed address; the word at one of the offsets K of the block
+            # that a word read from memory or a parameter points to ('vt': so
+            # a virtual call reads the object's vtable, and a call through a
+            # member of this); None for anything else (as a word at a place
+            # computed some other way).
             if isinstance(v, tuple) and v[0] == PARAM:
                 return ('param', v[1])
-            if isinstance(v, tuple) and v[0] == LOAD:
+            if isinstance(v, tuple) and v[0] == LOAD and isinstance(v[2], tuple):
                 inner = v[2]
-                if isinstance(inner, tuple) and inner[0] == LOAD and inner[1] == 0:
-                    return ('vt', v[1])
-                if isinstance(inner, tuple) and inner[0] == CONST:
+                if inner[0] == CONST:
                     return ('addr', inner[1] + v[1])
+                if inner[0] in (LOAD, PARAM):
+                    return ('vt', frozenset({v[1]}))
+                if inner[0] == PLUS and isinstance(inner[1], tuple) and inner[1][0] in (LOAD, PARAM):
+                    return ('vt', frozenset(v[1] + k for k in inner[2]))
             return None
 
         def call_args(callee, args):
@@ -312,54 +425,73 @@ class Module:
                 elif isinstance(v, tuple) and v[0] == PARAM:
                     facts.param_pass.append((v[1], callee, i))
 
+        def branch(depth):
+            target = frames[-1 - depth]
+            if live and not target.loop:
+                target.incoming.append(dict(cur))
+
         def note_set(x, v):
             if sets is None:
                 return
-            if isinstance(v, tuple) and v[0] == LOAD and v[1] == 0:
-                v = (LOAD, 0, None)
-            elif not (isinstance(v, tuple) and v[0] == CONST):
-                v = None
-            if x in sets and sets[x] != v:
-                sets[x] = None
+            v = form(v)
+            if x in sets:
+                sets[x] = join(sets[x], v)
             else:
-                sets.setdefault(x, v)
+                sets[x] = v
 
         while r.i < end:
             op = r.byte()
+            facts.ops.append(op)
             if op in (0x02, 0x03):
                 p, res = self.blocktype(r)
                 vals = pops(p)
-                frames.append([len(stack), res])
+                if op == 0x03:
+                    # A loop's start is reached again from its end, with the
+                    # values its body set.
+                    cur.clear()
+                frames.append(Frame(len(stack), res, loop=op == 0x03))
                 stack.extend(vals)
             elif op == 0x04:
                 p, res = self.blocktype(r)
                 pop()
                 vals = pops(p)
-                frames.append([len(stack), res, vals])
+                frames.append(Frame(len(stack), res, vals, dict(cur)))
                 stack.extend(vals)
             elif op == 0x05:
                 fr = frames[-1]
-                cut(fr[0])
-                stack.extend(fr[2] if len(fr) > 2 else [])
+                cut(fr.height)
+                stack.extend(fr.else_vals)
+                if live:
+                    fr.incoming.append(dict(cur))
+                cur, live = dict(fr.at_if), True
+                fr.at_if = None
             elif op == 0x0B:
                 fr = frames.pop()
-                cut(fr[0])
-                push(fr[1])
+                cut(fr.height)
+                push(fr.results)
                 if not frames:
                     break
+                if not fr.loop:
+                    # Here the paths through the block meet.
+                    paths = fr.incoming + ([cur] if live else []) + \
+                        ([fr.at_if] if fr.at_if is not None else [])
+                    live = bool(paths)
+                    cur = meet(paths)
             elif op in (0x0C, 0x0F, 0x00):
                 if op == 0x0C:
-                    r.u()
-                cut(frames[-1][0])
+                    branch(r.u())
+                cut(frames[-1].height)
+                live = False
             elif op == 0x0D:
-                r.u()
+                branch(r.u())
                 pop()
-                escape(stack[frames[-1][0]:])
+                escape(stack[frames[-1].height:])
             elif op == 0x0E:
                 for _ in range(r.u() + 1):
-                    r.u()
+                    branch(r.u())
                 pop()
-                cut(frames[-1][0])
+                cut(frames[-1].height)
+                live = False
             elif op == 0x01:
                 pass
             elif op in (0x10, 0x12):
@@ -382,7 +514,8 @@ class Module:
                     call_args(c, args)
                 push(len(res))
                 if op == 0x12:
-                    cut(frames[-1][0])
+                    cut(frames[-1].height)
+                    live = False
             elif op in (0x11, 0x13):
                 ty = self.types[r.u()]
                 r.u()
@@ -397,7 +530,8 @@ class Module:
                     escape(args)
                 push(len(ty[1]))
                 if op == 0x13:
-                    cut(frames[-1][0])
+                    cut(frames[-1].height)
+                    live = False
             elif op == 0x1A:
                 pop()
             elif op in (0x1B, 0x1C):
@@ -406,21 +540,25 @@ class Module:
                         r.byte()
                 vals = pops(3)
                 escape(vals[:2])
-                push(1)
+                push(1, join(vals[0], vals[1]))
             elif op == 0x20:
-                push(1, known.get(r.u()))
+                x = r.u()
+                push(1, cur[x] if x in cur else known.get(x))
             elif op in (0x21, 0x22):
                 x = r.u()
                 v = pop()
                 note_set(x, v)
+                cur[x] = form(v)
                 if op == 0x22:
                     push(1, v)
             elif op == 0x23:
                 facts.globals_read.add(r.u())
                 push(1)
             elif op == 0x24:
-                r.u()
-                escape([pop()])
+                g, v = r.u(), pop()
+                if isinstance(v, tuple) and v[0] in (CONST, FUNC):
+                    facts.globals_set.add((g, v[-1]))
+                escape([v])
             elif op == 0x25:
                 r.u()
                 pop()
@@ -452,7 +590,13 @@ class Module:
                 pop()
                 push(1)
             elif op == 0x41:
-                push(1, (CONST, r.s()))
+                c = r.s()
+                k = len(facts.consts)
+                facts.consts.append(c)
+                if self.is_pointer(f, k, c):
+                    push(1, (FUNC, self.slots[c], c))
+                else:
+                    push(1, (CONST, c))
             elif op == 0x42:
                 r.s()
                 push(1)
@@ -463,8 +607,8 @@ class Module:
                 pop()
                 push(1)
             elif op in BINARY:
-                pops(2)
-                push(1)
+                a, b = pops(2)
+                push(1, arith(op, a, b))
             elif op == 0xD0:
                 r.byte()
                 push(1)
@@ -515,10 +659,15 @@ class Module:
         n = len(self.imports)
         defined = range(n, n + len(self.funcs))
         facts = {f: self.scan(f) for f in defined}
-        if ours is not None:
-            for f, fa in facts.items():
-                if self.names.get(f, '').split('.')[0] not in ours:
-                    fa.indirect = {(ty, where) for ty, where in fa.indirect if where is not None}
+        def library(f):
+            """True for a function of the libraries, None when it is not known."""
+            if ours is None:
+                return None
+            return plain_name(self.names.get(f, '')) not in ours
+
+        for f, fa in facts.items():
+            if library(f):
+                fa.indirect = {(ty, where) for ty, where in fa.indirect if where is not None}
         # Where functions are kept: in the data (vtables, tables of
         # functions), at fixed addresses, in parameters, anywhere else.
         at_offset = {}  # virtual function -> its offsets in the vtables
@@ -526,25 +675,27 @@ class Module:
         in_tables = set()  # functions in the data outside vtables
         lo = min((b for b, _ in self.segments), default=0)
         hi = max((b + len(d) for b, d in self.segments), default=0)
-        for base, seg in self.segments:
-            words = [int.from_bytes(seg[x:x + 4], 'little', signed=True) for x in range(0, len(seg) - 3, 4)]
-            k = 0
-            while k < len(words):
-                if words[k] not in self.slots:
-                    k += 1
-                    continue
-                run = k
-                while k < len(words) and words[k] in self.slots:
-                    word_at[base + 4 * k] = self.slots[words[k]]
-                    k += 1
-                # A vtable: the offset to the top of the object (0 or less)
-                # and the type's information (an address in the data) before
-                # the functions.
-                if run >= 2 and words[run - 2] <= 0 and lo <= words[run - 1] < hi:
-                    for j in range(run, k):
-                        at_offset.setdefault(self.slots[words[j]], set()).add(4 * (j - run))
-                else:
-                    in_tables.update(self.slots[w] for w in words[run:k])
+        # Memory the segments leave out holds zeros.
+        mem = self.words()
+        held = sorted(at for at, w in mem.items()
+                      if w in self.slots and (self.pointer_words is None or at in self.pointer_words))
+        for at in held:
+            word_at[at] = self.slots[mem[at]]
+        i = 0
+        while i < len(held):
+            j = i + 1
+            while j < len(held) and held[j] == held[j - 1] + 4:
+                j += 1
+            run = held[i:j]
+            # A vtable: the offset to the top of the object (0 or less)
+            # and the type's information (an address in the data) before
+            # the functions.
+            if mem.get(run[0] - 8, 0) <= 0 and lo <= mem.get(run[0] - 4, 0) < hi:
+                for at in run:
+                    at_offset.setdefault(word_at[at], set()).add(at - run[0])
+            else:
+                in_tables.update(word_at[at] for at in run)
+            i = j
         at_addr = {}
         anywhere = set()
         in_param = {}
@@ -577,29 +728,50 @@ class Module:
                     anywhere |= got
                 else:
                     at_addr.setdefault(at, set()).update(got)
+        # What the code hands to an import (JavaScript, which may call it)
+        # is kept anywhere.
+        for (callee, _), got in in_param.items():
+            if callee < n:
+                anywhere |= got
         # A parameter of a function that is called indirectly (or exported)
         # may get anything.
         for f in defined:
             if f in self.table or f in self.exports.values():
                 for x in range(len(self.type_of(f)[0])):
                     in_param.pop((f, x), None)
-        table_by_type = {}
-        for f in self.table | anywhere:
-            table_by_type.setdefault(self.type_of(f), set()).add(f)
+        # The functions whose slots a call of unknown origin may get: those
+        # the code keeps in memory or hands on, those in the data outside
+        # vtables (handed_on), and the virtual functions, which a pointer
+        # read from a vtable reaches. A function that the code only calls
+        # through its constant slot is not among them.
+        handed_on = anywhere | in_tables
+        for got in at_addr.values():
+            handed_on |= got
+        by_type = {}
+        for f in handed_on | set(at_offset):
+            by_type.setdefault(self.type_of(f), set()).add(f)
 
         def reached(f, ty, where):
-            every = table_by_type.get(ty, set())
-            loose = {g for g in anywhere if self.type_of(g) == ty}
-            # A callee of unknown origin may be a virtual function whose
-            # vtable the scan did not follow (a pointer read through
-            # others): every function of the type.
+            every = by_type.get(ty, set())
             if where is None:
                 return every
             kind, k = where
             if kind == 'vt':
-                return {g for g in every if k in at_offset.get(g, ())} | loose
+                # The word at offset K of a vtable (a pointer into a vtable
+                # that memory or a parameter holds points to its first
+                # function, as an object's vtable pointer does: nothing
+                # stores or passes on one to the middle of it), or of other
+                # memory, which holds only functions handed on.
+                return {g for g in every if k & at_offset.get(g, set()) or g in handed_on}
             if kind == 'addr':
-                got = at_addr.get(k, set()) | loose
+                # The word at a fixed address: what the code and the data put
+                # there, or, for the program's own code, what it stores
+                # through pointers. The libraries' own words at fixed
+                # addresses (a handler, a list to run at exit) hold only what
+                # the program handed them, which reaches them as a parameter.
+                got = set(at_addr.get(k, set()))
+                if not library(f):
+                    got |= anywhere
                 if k in word_at:
                     got.add(word_at[k])
                 return {g for g in got if self.type_of(g) == ty}
@@ -624,6 +796,93 @@ class Module:
         return sorted(f for f in reach if f >= n), callers
 
 
+def plain_name(name):
+    """A function's name without the number after it by which the linkers
+    tell functions of the same name apart (".1", "_661")."""
+    return re.sub(r'[._][0-9]+$', '', name)
+
+
+def numbers(v):
+    """The numbers that v may be, if it is one of a few known constants."""
+    if isinstance(v, tuple) and v[0] == CONST:
+        return {v[1]}
+    if isinstance(v, tuple) and v[0] == CONSTS:
+        return set(v[1])
+    return None
+
+
+def of_numbers(got):
+    if got is None or len(got) > 16:
+        return None
+    if len(got) == 1:
+        return (CONST, next(iter(got)))
+    return (CONSTS, frozenset(got))
+
+
+def join(a, b):
+    """What a value that is a or b is known to be."""
+    if a == b:
+        return a
+    na, nb = numbers(a), numbers(b)
+    if na is not None and nb is not None:
+        return of_numbers(na | nb)
+    return None
+
+
+def arith(op, a, b):
+    """The result of the i32 operation op (add, mul or shl) on a and b: a
+    few known numbers, or a pointer read from memory (or a parameter) plus a
+    few known numbers."""
+    na, nb = numbers(a), numbers(b)
+    if na is not None and nb is not None and op in (0x6A, 0x6C, 0x74):
+        f = {0x6A: lambda x, y: x + y, 0x6C: lambda x, y: x * y,
+             0x74: lambda x, y: x << (y & 31)}[op]
+        return of_numbers({(f(x, y) + 2**31) % 2**32 - 2**31 for x in na for y in nb})
+    if op == 0x6A:
+        for base, more in ((a, nb), (b, na)):
+            if more is not None and isinstance(base, tuple) and base[0] in (LOAD, PARAM):
+                return (PLUS, base, frozenset(more))
+    return None
+
+
+def form(v, depth=4):
+    """v cut to the depth at which the calls are told apart; None for a
+    value of no known form."""
+    if not isinstance(v, tuple):
+        return None
+    if v[0] == LOAD:
+        return (LOAD, v[1], form(v[2], depth - 1) if depth > 1 else None)
+    if v[0] == PLUS:
+        base = form(v[1], depth - 1) if depth > 1 else None
+        return (PLUS, base, v[2]) if base is not None else None
+    return v
+
+
+class Frame:
+    def __init__(self, height, results, else_vals=(), at_if=None, loop=False):
+        self.height = height
+        self.results = results
+        self.else_vals = else_vals
+        self.at_if = at_if
+        self.loop = loop
+        self.incoming = []
+
+
+def meet(paths):
+    """What the locals hold where the paths meet: what they hold on each."""
+    if not paths:
+        return {}
+    got = dict(paths[0])
+    for other in paths[1:]:
+        for x in list(got):
+            v = join(got[x], other[x]) if x in other else None
+            if v is None:
+                del got[x]
+            else:
+                got[x] = v
+    return got
+
+
 class Facts:
     """What one function's code does with functions."""
 
@@ -631,15 +890,21 @@ class Facts:
         self.calls = set()         # called directly, or through a known slot
         self.indirect = set()      # (type, where the callee comes from) of the other calls
         self.globals_read = set()
+        self.globals_set = set()   # (global, constant) it sets
         self.stored = []           # (fixed address or None, function) stored to memory
         self.const_args = []       # (callee, argument, function) passed in a call
         self.param_pass = []       # (parameter, callee, argument) passed on
         self.param_stored = []     # (parameter, fixed address or None) stored to memory
         self.param_escapes = set() # parameters kept some other way
         self.escaped = set()       # functions kept some other way
+        self.consts = []           # the i32 constants, in order
+        self.ops = bytearray()     # the opcodes, in order
 
 
-CONST, LOAD, PARAM = 'c', 'ld', 'p'
+# The forms of values: a constant number, one of a few numbers, a
+# function's slot, a word loaded from offset K of a value, a parameter, a
+# pointer plus one of a few numbers.
+CONST, CONSTS, FUNC, LOAD, PARAM, PLUS = 'c', 'cs', 'fn', 'ld', 'p', '+'
 UNARY = {0x45, 0x50} | set(range(0x67, 0x6A)) | set(range(0x79, 0x7C)) | \
     set(range(0x8B, 0x92)) | set(range(0x99, 0xA0)) | set(range(0xA7, 0xC5))
 BINARY = set(range(0x46, 0x50)) | set(range(0x51, 0x67)) | set(range(0x6A, 0x79)) | \
@@ -655,6 +920,7 @@ def main():
     p.add_argument('--drop-callers-of')
     p.add_argument('--names')
     p.add_argument('--ours')
+    p.add_argument('--shifted')
     a = p.parse_args()
     imports = set(a.imports.split(','))
     m = Module(a.module)
@@ -666,6 +932,8 @@ def main():
         ours = {line.rstrip('\n') for line in open(a.ours)}
 
     if a.mode == 'list':
+        if a.shifted:
+            m.pointers_by(Module(a.shifted))
         sleepers, callers = m.sleepers(imports, ours)
         if a.out is None:
             sys.exit('asyncify_sleepers: list needs the file to write')
@@ -688,16 +956,21 @@ def main():
 
     # The program as built (linked with names): each function that can sleep
     # by the module the list was read from must be in it, instrumented; an
-    # instrumented function reads Asyncify's state (the global that
-    # asyncify_get_state returns) around each call that may unwind.
+    # instrumented function reads Asyncify's state around each call that may
+    # unwind: the global that one exported function (asyncify_start_unwind)
+    # sets to 1 and another (asyncify_start_rewind) to 2; newer Emscriptens
+    # name neither.
     if a.names is None or not m.names:
         sys.exit('asyncify_sleepers: check needs the program with names and --names')
     named = Module(a.names)
+    if a.shifted:
+        named.pointers_by(Module(a.shifted))
     sleepers, _ = named.sleepers(imports, ours)
-    get_state = m.exports.get('asyncify_get_state')
-    if get_state is None:
+    exported = [m.scan(f).globals_set for f in set(m.exports.values()) if f >= len(m.imports)]
+    state = {g for s in exported for g, v in s if v == 1} & \
+        {g for s in exported for g, v in s if v == 2}
+    if not state:
         sys.exit(f'asyncify_sleepers: {a.module} is not instrumented by Asyncify')
-    state = m.scan(get_state).globals_read
     by_name = {name: f for f, name in m.names.items()}
     bare = []
     for f in sleepers:

@@ -8,10 +8,11 @@
 # em++ must not see /usr/include (glibc's headers break the build).
 include(cmake/header_links.cmake)
 
-# -O2 (-Os and -Oz make the program no smaller once compressed). Exceptions
-# (the close request is thrown) work together with Asyncify as JavaScript
-# exceptions.
-set(GULP_WEB_OPT -O2)
+# -Oz: the smallest program (an eighth smaller than -O2, a little once
+# compressed), which the browser also compiles soonest; a frame's work is
+# small enough for code made small rather than fast. Exceptions (the close
+# request is thrown) work together with Asyncify as JavaScript exceptions.
+set(GULP_WEB_OPT -Oz)
 add_compile_options(-fexceptions ${GULP_WEB_OPT})
 
 set(GULP_OS posix)
@@ -43,14 +44,21 @@ set(GULP_WEB_LINK
 # Which functions can sleep is read from the program's own call graph
 # (cmake/asyncify_sleepers.py): gulpniks-calls is the program linked the
 # same way with names and only main instrumented, whose call graph is the
-# program's; ours.txt names the functions of the program's own objects.
+# program's; gulpniks-calls-shifted the same with one function more at the
+# start of its table (cmake/table_shift.cpp), which tells the slots of
+# functions apart from numbers; ours.txt names the functions of the
+# program's own objects.
 add_executable(gulpniks-calls ${GULP_PROGRAM_OBJECTS})
 target_link_options(gulpniks-calls PRIVATE ${GULP_WEB_LINK} "-sASYNCIFY_ONLY=['main']"
+  --profiling-funcs)
+add_executable(gulpniks-calls-shifted cmake/table_shift.cpp ${GULP_PROGRAM_OBJECTS})
+target_link_options(gulpniks-calls-shifted PRIVATE ${GULP_WEB_LINK} "-sASYNCIFY_ONLY=['main']"
   --profiling-funcs)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_program(GULP_EMNM NAMES emnm llvm-nm REQUIRED)
 set(GULP_SLEEPERS_PY ${PROJECT_SOURCE_DIR}/cmake/asyncify_sleepers.py)
 set(GULP_CALLS_WASM $<TARGET_FILE_DIR:gulpniks-calls>/gulpniks-calls.wasm)
+set(GULP_SHIFTED_WASM $<TARGET_FILE_DIR:gulpniks-calls-shifted>/gulpniks-calls-shifted.wasm)
 add_custom_command(OUTPUT ours.txt
   COMMAND ${GULP_EMNM} --defined-only -C ${GULP_PROGRAM_OBJECTS}
     | sed -n "s/^[0-9a-f]* [Tt] //p" | sort -u > ours.txt
@@ -61,8 +69,8 @@ add_custom_command(OUTPUT ours.txt
 function(gulp_sleepers list)
   add_custom_command(OUTPUT ${list}
     COMMAND Python3::Interpreter ${GULP_SLEEPERS_PY} list ${GULP_CALLS_WASM} ${list}
-      --imports ${GULP_SLEEPS} --ours ours.txt ${ARGN}
-    DEPENDS gulpniks-calls ${GULP_SLEEPERS_PY} ours.txt VERBATIM)
+      --imports ${GULP_SLEEPS} --ours ours.txt --shifted ${GULP_SHIFTED_WASM} ${ARGN}
+    DEPENDS gulpniks-calls gulpniks-calls-shifted ${GULP_SLEEPERS_PY} ours.txt VERBATIM)
 endfunction()
 gulp_sleepers(sleepers.txt)
 add_custom_target(gulp_sleepers DEPENDS sleepers.txt)
@@ -81,7 +89,7 @@ endfunction()
 gulp_web_program(gulpniks sleepers.txt --profiling-funcs)
 add_custom_command(TARGET gulpniks POST_BUILD
   COMMAND Python3::Interpreter ${GULP_SLEEPERS_PY} check gulpniks.wasm --imports ${GULP_SLEEPS}
-    --ours ours.txt --names ${GULP_CALLS_WASM}
+    --ours ours.txt --names ${GULP_CALLS_WASM} --shifted ${GULP_SHIFTED_WASM}
   COMMAND wasm-opt gulpniks.wasm --strip-debug --strip-producers -o gulpniks.wasm
   VERBATIM)
 # The same objects and list as gulpniks, so the same program, the wasm inside.
@@ -99,4 +107,5 @@ add_dependencies(gulpniks-missing-sleeper gulp_sleepers_missing)
 add_custom_command(TARGET gulpniks-missing-sleeper POST_BUILD
   COMMAND Python3::Interpreter ${GULP_SLEEPERS_PY} check gulpniks-missing-sleeper.wasm
     --imports ${GULP_SLEEPS} --ours ours.txt --names ${GULP_CALLS_WASM}
+    --shifted ${GULP_SHIFTED_WASM}
   VERBATIM)

@@ -41,7 +41,8 @@ for what in "$@"; do
     package) packages+=("${build[@]}" "${package[@]}") ;;
     web) packages+=("${web[@]}") ;;
     web-test)
-      packages+=("${build[@]}" "${web[@]}" "${browser[@]}")
+      # The native game they compare with is built with its tests (GoogleTest).
+      packages+=("${build[@]}" libgtest-dev "${web[@]}" "${browser[@]}")
       # Node.js 18 or later with npm, which fetches over https; Debian's only
       # where there is none, so that another one stays.
       command -v npm >/dev/null || packages+=(nodejs npm) ;;

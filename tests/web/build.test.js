@@ -116,6 +116,39 @@ test('the installed app turns with the device, so that phones get the upright la
   assert.ok(['any', undefined].includes(manifest.orientation), `orientation ${manifest.orientation}`);
 });
 
+test('Asyncify instruments the waits and what leads to them, not what never waits', () => {
+  const list = readFileSync(join(webObj, 'sleepers.txt'), 'utf8').split('\n');
+  const has = (name) => list.some((line) => line.startsWith(name));
+  // The page's waits, the game's calls that reach them, and the Hall of
+  // Fame's save, which waits for the page's lock.
+  for (const name of [
+    '(anonymous namespace)::browser_host::present(',
+    '(anonymous namespace)::browser_host::wait_event()',
+    '(anonymous namespace)::page_headless_host::present(',
+    '(anonymous namespace)::recording_host::present(',
+    '(anonymous namespace)::page_store::save(',
+    'plat_delay(int)',
+    'run_program(',
+    'save_scores()',
+  ]) {
+    assert.ok(has(name), `${name} is instrumented`);
+  }
+  // Never on the stack of a wait: the state line's writer (its JSON
+  // serializer's virtual calls share their places in the vtables with the
+  // host's calls), the key routing and the hosts' destructors.
+  for (const name of [
+    'state_dump()',
+    'plat_state_json()',
+    'nlohmann::',
+    'plat_key_event(',
+    'tap_hold::',
+    '(anonymous namespace)::browser_host::~browser_host()',
+    'make_page_headless_host(',
+  ]) {
+    assert.ok(!has(name), `${name} is not instrumented`);
+  }
+});
+
 test('a program whose Asyncify list lacks a function that can sleep fails to build', () => {
   assert.ok(existsSync(join(webObj, 'sleepers.txt')), `${webObj} holds no build of the page: run scripts/web.sh`);
   // The list without the functions that wait directly (page_wait's callers).
