@@ -11,7 +11,6 @@
 #include <array>
 #include <chrono>
 #include <string>
-#include <vector>
 
 #include "hosts/input_rules/page_input.h"
 #include "os/browser/page.h"
@@ -218,7 +217,7 @@ class browser_host : public host {
   double handed_back_at_ = 0;
   double shown_at_ = 0;  // when the last frame was painted
   bool store_asked_ = false;
-  std::vector<uint8_t> last_ = std::vector<uint8_t>(frame_size, 0);
+  std::array<uint8_t, frame_size> last_{};  // the frame last painted
   std::array<uint8_t, frame_size * 4> rgba_{};  // the canvas's pixels
   bool painted_ = false;
   bool typing_ = false;
