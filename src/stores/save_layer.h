@@ -110,6 +110,31 @@ class score_fs {
   // A network file system: the lock wait is longer there.
   virtual bool on_network(const std::string& target) = 0;
 
+  // Whether saves of target take the lock file (share_lock.h) before the
+  // byte lock: a share whose byte locks a killed game can leave held.
+  virtual bool needs_lock_file(const std::string& target) = 0;
+  // Small files beside target, named after it with a suffix: made only
+  // where none is (exists otherwise), written and flushed; read whole
+  // (missing when there is none); written over; renamed to another suffix
+  // unless that name is taken (exists), or missing when from is gone; removed.
+  virtual fs_status make_side(const std::string& target, const std::string& suffix,
+                              const std::string& text) = 0;
+  virtual fs_status read_side(const std::string& target, const std::string& suffix,
+                              std::string* text) = 0;
+  virtual fs_status write_side(const std::string& target, const std::string& suffix,
+                               const std::string& text) = 0;
+  virtual fs_status rename_side(const std::string& target, const std::string& from,
+                                const std::string& to) = 0;
+  virtual void remove_side(const std::string& target, const std::string& suffix) = 0;
+  // This program as a lock's owner: "host NAME boot ID pid N" (the boot's
+  // id empty where the system gives none).
+  virtual std::string owner() = 0;
+  // True when owner (as owner() gives it) is a program of this machine and
+  // boot that no longer runs.
+  virtual bool owner_gone(const std::string& owner) = 0;
+  // A number no other program or lock is likely to have chosen.
+  virtual uint64_t random_token() = 0;
+
   // The system's text for a status's cause.
   virtual std::string describe(fs_status status) = 0;
   virtual void sleep_ms(int ms) = 0;

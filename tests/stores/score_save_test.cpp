@@ -158,11 +158,37 @@ class faulty_fs : public score_save::score_fs {
   std::string lock_note(const std::string& t) override { return real.lock_note(t); }
   void make_writable(const std::string& t) override { real.make_writable(t); }
   bool on_network(const std::string& t) override { return real.on_network(t); }
+  bool needs_lock_file(const std::string& t) override {
+    return lock_file || real.needs_lock_file(t);
+  }
+  fs_status make_side(const std::string& t, const std::string& s, const std::string& x) override {
+    return real.make_side(t, s, x);
+  }
+  fs_status read_side(const std::string& t, const std::string& s, std::string* x) override {
+    return real.read_side(t, s, x);
+  }
+  fs_status write_side(const std::string& t, const std::string& s, const std::string& x) override {
+    return real.write_side(t, s, x);
+  }
+  fs_status rename_side(const std::string& t, const std::string& a, const std::string& b) override {
+    if (before_rename) before_rename();
+    return real.rename_side(t, a, b);
+  }
+  void remove_side(const std::string& t, const std::string& s) override { real.remove_side(t, s); }
+  std::string owner() override { return real.owner(); }
+  bool owner_gone(const std::string& o) override { return real.owner_gone(o); }
+  uint64_t random_token() override { return real.random_token(); }
   std::string describe(fs_status st) override { return real.describe(st); }
-  void sleep_ms(int ms) override { clock_ms += ms; }
+  void sleep_ms(int ms) override {
+    clock_ms += ms;
+    if (on_sleep) on_sleep();
+  }
   int64_t now_ms() override { return clock_ms; }
 
   std::string other = std::string(cap, 'o');  // the bytes of the game that gets there first
+  bool lock_file = false;                      // as on a share that takes the lock file
+  std::function<void()> on_sleep;              // another program, while this one waits
+  std::function<void()> before_rename;
 
  private:
   score_save::score_fs& real = system_score_fs();

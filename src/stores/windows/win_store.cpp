@@ -1,5 +1,6 @@
 #include "stores/windows/win_store.h"
 
+#include <random>
 #include <string>
 
 #include "os/windows/wide.h"
@@ -59,9 +60,19 @@ fs_status from_error(unsigned long err) {
   return {kind, static_cast<long>(err)};
 }
 
-std::wstring copy_name(const std::wstring& target) {
+// A hidden file beside target: ".NAME" and the suffix.
+std::wstring side_name(const std::wstring& target, const std::string& suffix) {
   std::wstring folder = folder_of(target);
-  return folder + L"\\." + target.substr(folder.size() + 1) + L".saving";
+  return folder + L"\\." + target.substr(folder.size() + 1) + to_wide(suffix);
+}
+
+std::wstring copy_name(const std::wstring& target) { return side_name(target, ".saving"); }
+
+std::string computer_name() {
+  wchar_t name[256];
+  DWORD n = 256;
+  if (!GetComputerNameExW(ComputerNameDnsHostname, name, &n)) return "unknown";
+  return to_utf8(std::wstring(name, n));
 }
 
 // Flushes to the disk all that was written through h.
@@ -180,6 +191,71 @@ class win_fs : public score_save::score_fs {
     wchar_t root[MAX_PATH];
     if (!GetVolumePathNameW(wide.c_str(), root, MAX_PATH)) return false;
     return GetDriveTypeW(root) == DRIVE_REMOTE;
+  }
+
+  bool needs_lock_file(const std::string& target) override { return on_network(target); }
+
+  fs_status make_side(const std::string& target, const std::string& suffix,
+                      const std::string& text) override {
+    std::wstring name = side_name(to_wide(target), suffix);
+    win_handle h(CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, share_all, nullptr,
+                             CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr));
+    if (!h.ok()) return from_error(GetLastError());
+    unsigned long err =
+        flushed(h.get(), write_start(h.get(), reinterpret_cast<const uint8_t*>(text.data()),
+                                     text.size()));
+    if (err != 0) {
+      h.reset();
+      DeleteFileW(name.c_str());
+    }
+    return from_error(err);
+  }
+
+  fs_status read_side(const std::string& target, const std::string& suffix,
+                      std::string* text) override {
+    text->clear();
+    win_opened f = open_score_file(side_name(to_wide(target), suffix), false);
+    if (!f.h.ok()) return from_error(f.err);
+    uint8_t buf[512];
+    size_t n = 0;
+    unsigned long err = read_start(f.h.get(), buf, sizeof buf, &n);
+    text->assign(reinterpret_cast<const char*>(buf), n);
+    return from_error(err);
+  }
+
+  fs_status write_side(const std::string& target, const std::string& suffix,
+                       const std::string& text) override {
+    win_opened f = open_score_file(side_name(to_wide(target), suffix), true);
+    if (!f.h.ok()) return from_error(f.err);
+    return from_error(flushed(
+        f.h.get(),
+        write_start(f.h.get(), reinterpret_cast<const uint8_t*>(text.data()), text.size())));
+  }
+
+  // Without MOVEFILE_REPLACE_EXISTING a move never replaces a file.
+  fs_status rename_side(const std::string& target, const std::string& from,
+                        const std::string& to) override {
+    std::wstring wide = to_wide(target);
+    if (MoveFileExW(side_name(wide, from).c_str(), side_name(wide, to).c_str(),
+                    MOVEFILE_WRITE_THROUGH))
+      return {};
+    return from_error(GetLastError());
+  }
+
+  void remove_side(const std::string& target, const std::string& suffix) override {
+    DeleteFileW(side_name(to_wide(target), suffix).c_str());
+  }
+
+  // Windows gives no boot's id here: another game's lock is stale by its lease alone.
+  std::string owner() override {
+    return "host " + computer_name() + " boot - pid " + std::to_string(GetCurrentProcessId());
+  }
+  bool owner_gone(const std::string&) override { return false; }
+
+  uint64_t random_token() override {
+    std::random_device rd;
+    uint64_t v = (static_cast<uint64_t>(rd()) << 32) ^ rd();
+    return v ^ GetTickCount64() ^ (static_cast<uint64_t>(GetCurrentProcessId()) << 16);
   }
 
   std::string describe(fs_status st) override {
