@@ -226,7 +226,10 @@ fs_status file_score_store::wait_until_free(int limit_ms, int pause_ms,
 // The lock file first where the share needs one, then the byte lock.
 file_score_store::outcome file_score_store::take_locks(const std::string& target, fs_file& f,
                                                        share_lock& lock_file) {
-  int limit = fs_.on_network(target) ? network_lock_wait_ms : local_lock_wait_ms;
+  bool lock_file_needed = fs_.needs_lock_file(target);
+  // A lock file's lease fits in the share's wait, wherever the file is.
+  int limit =
+      lock_file_needed || fs_.on_network(target) ? network_lock_wait_ms : local_lock_wait_ms;
   const char* closing_why =
       "the program was asked to close while another game held it locked; this game's new "
       "names are not saved";
