@@ -245,18 +245,18 @@ file_score_store::outcome file_score_store::take_locks(const std::string& target
         });
     if (st.kind == fs_kind::busy) {
       if (close_cut_) return failed(closing_why);
-      return failed("its lock file stayed held by " +
-                    (lock_file.holder().empty() ? std::string("another game")
-                                                : lock_file.holder()) +
-                    " too long");
+      return failed(
+          "its lock file stayed held by " +
+          (lock_file.holder().empty() ? std::string("another game") : lock_file.holder()) +
+          " too long");
     }
     if (st.kind == fs_kind::stale) return again(st);
     if (!st.ok())
       say_once("lock file", "cannot make its lock file (" + fs_.describe(st) +
                                 "); saving under its byte lock alone");
     if (!lock_file.broke().empty())
-      say_once("broke " + lock_file.broke(), "took over the lock of " + lock_file.broke() +
-                                                 ", which stopped while saving");
+      say_once("broke " + lock_file.broke(),
+               "took over the lock of " + lock_file.broke() + ", which stopped while saving");
   }
   int byte_limit = lock_file.taken() ? kept_byte_lock_ms : limit;
   fs_status st = wait_until_free(

@@ -187,8 +187,8 @@ class faulty_fs : public score_save::score_fs {
   int64_t now_ms() override { return clock_ms; }
 
   std::string other = std::string(cap, 'o');  // the bytes of the game that gets there first
-  bool lock_file = false;                      // as on a share that takes the lock file
-  std::function<void()> on_sleep;              // another program, while this one waits
+  bool lock_file = false;                     // as on a share that takes the lock file
+  std::function<void()> on_sleep;             // another program, while this one waits
   std::function<void()> before_rename;
 
  private:
@@ -459,48 +459,87 @@ TEST(LockFile, TakesBreaksOrWaitsAsItsHolderStands) {
   const int lease = score_save::lock_lease_ms;
   const struct {
     const char* what;
-    std::string there;            // the lock file at the start ("-": none)
-    std::vector<int> tries_at;    // the clock at each try
+    std::string there;                                   // the lock file at the start ("-": none)
+    std::vector<int> tries_at;                           // the clock at each try
     std::function<void(faulty_fs&, folder&)> meanwhile;  // before each break's rename
-    bool beating;                 // its holder beats between the tries
-    bool taken;                   // the last try took it
-    const char* broke;            // whose lock it broke ("" none)
-    std::string left;             // the lock file after ("mine", or its text)
+    bool beating;                                        // its holder beats between the tries
+    bool taken;                                          // the last try took it
+    const char* broke;                                   // whose lock it broke ("" none)
+    std::string left;  // the lock file after ("mine", or its text)
   } cases[] = {
       {"no lock file: taken", "-", {0}, nullptr, false, true, "", "mine"},
-      {"another machine's lock, unchanged for less than the lease", other_lock(), {0, lease - 1},
-       nullptr, false, false, "", other_lock()},
-      {"another machine's lock, unchanged for the lease: broken", other_lock(), {0, lease},
-       nullptr, false, true, "pc9, program 77", "mine"},
-      {"a lock whose holder beats is never stale", other_lock(),
-       {0, lease, 2 * lease, 3 * lease}, nullptr, true, false, "", other_lock(3)},
-      {"a lock cut short by a kill at its making", "", {0, lease}, nullptr, false, true,
-       "a game that left no name", "mine"},
-      {"a lock of this machine's stopped program: broken at once", "stopped", {0}, nullptr,
+      {"another machine's lock, unchanged for less than the lease",
+       other_lock(),
+       {0, lease - 1},
+       nullptr,
+       false,
+       false,
+       "",
+       other_lock()},
+      {"another machine's lock, unchanged for the lease: broken",
+       other_lock(),
+       {0, lease},
+       nullptr,
+       false,
+       true,
+       "pc9, program 77",
+       "mine"},
+      {"a lock whose holder beats is never stale",
+       other_lock(),
+       {0, lease, 2 * lease, 3 * lease},
+       nullptr,
+       true,
+       false,
+       "",
+       other_lock(3)},
+      {"a lock cut short by a kill at its making",
+       "",
+       {0, lease},
+       nullptr,
+       false,
+       true,
+       "a game that left no name",
+       "mine"},
+      {"a lock of this machine's stopped program: broken at once",
+       "stopped",
+       {0},
+       nullptr,
        false,
 #ifdef _WIN32
-       false, "", "stopped"},  // Windows names no boot: the lease alone
+       false,
+       "",
+       "stopped"},  // Windows names no boot: the lease alone
 #else
-       true, "", "mine"},
+       true,
+       "",
+       "mine"},
 #endif
-      {"another breaker took it aside first", other_lock(), {0, lease},
-       [](faulty_fs&, folder& d) {
-         d.write(lock_name + ".broken-0000000000001234", other_lock());
-       },
-       false, false, "", other_lock()},
-      {"a lock taken between the look and the break is put back", other_lock(), {0, lease},
+      {"another breaker took it aside first",
+       other_lock(),
+       {0, lease},
+       [](faulty_fs&, folder& d) { d.write(lock_name + ".broken-0000000000001234", other_lock()); },
+       false,
+       false,
+       "",
+       other_lock()},
+      {"a lock taken between the look and the break is put back",
+       other_lock(),
+       {0, lease},
        [](faulty_fs&, folder& d) {
          d.write(lock_name, score_save::format_lock("host pc8 boot - pid 5", 0x99, 0));
        },
-       false, false, "", score_save::format_lock("host pc8 boot - pid 5", 0x99, 0)},
+       false,
+       false,
+       "",
+       score_save::format_lock("host pc8 boot - pid 5", 0x99, 0)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     folder dir;
     std::string path = dir.file("hiscores.dat");
     dir.write("hiscores.dat", old_bytes);
-    std::string there = c.there == "stopped" ? score_save::format_lock(stopped_owner(), 7, 0)
-                                             : c.there;
+    std::string there =
+        c.there == "stopped" ? score_save::format_lock(stopped_owner(), 7, 0) : c.there;
     if (there != "-") dir.write(lock_name, there);
     faulty_fs layer;
     if (c.meanwhile) layer.before_rename = [&] { c.meanwhile(layer, dir); };
@@ -529,9 +568,8 @@ TEST(LockFile, TakesBreaksOrWaitsAsItsHolderStands) {
       EXPECT_EQ(left, c.left == std::string("stopped") ? there : c.left);
     }
     // No lock was left aside but the planted one.
-    EXPECT_EQ(dir.has(lock_name + ".broken-0000000000001234"), c.meanwhile != nullptr &&
-                                                                  c.broke[0] == '\0' &&
-                                                                  c.left == other_lock());
+    EXPECT_EQ(dir.has(lock_name + ".broken-0000000000001234"),
+              c.meanwhile != nullptr && c.broke[0] == '\0' && c.left == other_lock());
     lock.release();
     if (c.taken) {
       EXPECT_FALSE(dir.has(lock_name));  // its own, removed
@@ -579,7 +617,7 @@ TEST(SaveProcedure, OnAShareTakesTheLockFileFirst) {
     bool beating;       // its holder beats all along
     int busy_locks;     // byte lock tries that find it held
     bool saved;
-    const char* said;   // in what it said ("" for silence)
+    const char* said;  // in what it said ("" for silence)
   } cases[] = {
       {"no other game: saved", "-", false, 0, true, ""},
       {"a stopped game's lock: broken after the lease, saved", other_lock(), false, 0, true,
@@ -653,8 +691,9 @@ TEST(SaveProcedure, RequestToCloseEndsTheWait) {
   faulty_fs quitting;
   quitting.f.busy_locks = 10000 / 20;
   asked_to_close = true;
-  std::string said = stderr_of(
-      [&] { ok = file_score_store(quitting, {path, false, closing_now}).save(cap, put_next); });
+  std::string said = stderr_of([&] {
+    ok = file_score_store(quitting, {path, false, closing_now}).save(cap, put_next);
+  });
   EXPECT_TRUE(ok) << said;
   EXPECT_EQ(dir.read("hiscores.dat"), new_bytes);
   asked_to_close = false;

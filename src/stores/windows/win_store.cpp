@@ -201,9 +201,8 @@ class win_fs : public score_save::score_fs {
     win_handle h(CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, share_all, nullptr,
                              CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr));
     if (!h.ok()) return from_error(GetLastError());
-    unsigned long err =
-        flushed(h.get(), write_start(h.get(), reinterpret_cast<const uint8_t*>(text.data()),
-                                     text.size()));
+    unsigned long err = flushed(
+        h.get(), write_start(h.get(), reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     if (err != 0) {
       h.reset();
       DeleteFileW(name.c_str());
