@@ -251,9 +251,12 @@ file_score_store::outcome file_score_store::take_locks(const std::string& target
           " too long");
     }
     if (st.kind == fs_kind::stale) return again(st);
-    if (!st.ok())
+    // A folder that takes no new file, a full disk: the byte lock alone.
+    if (st.kind == fs_kind::denied || st.kind == fs_kind::no_room)
       say_once("lock file", "cannot make its lock file (" + fs_.describe(st) +
                                 "); saving under its byte lock alone");
+    else if (!st.ok())
+      return failed("cannot make its lock file (" + fs_.describe(st) + ")");
     if (!lock_file.broke().empty())
       say_once("broke " + lock_file.broke(),
                "took over the lock of " + lock_file.broke() + ", which stopped while saving");

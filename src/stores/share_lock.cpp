@@ -78,6 +78,7 @@ fs_status share_lock::try_take() {
     uint64_t token = fs_.random_token();
     fs_status st = fs_.make_side(target_, lock_suffix, format_lock(fs_.owner(), token, 0));
     if (st.ok()) {
+      failing_ = false;
       taken_ = true;
       token_ = token;
       beat_ = 0;
@@ -85,11 +86,12 @@ fs_status share_lock::try_take() {
       seen_any_ = false;
       return st;
     }
-    if (st.kind != fs_kind::exists) return st;
+    if (st.kind != fs_kind::exists) return passing(st);
     std::string text;
     st = fs_.read_side(target_, lock_suffix, &text);
     if (st.kind == fs_kind::missing) return {fs_kind::busy, 0};  // let go just now
-    if (!st.ok()) return st;
+    if (!st.ok()) return passing(st);
+    failing_ = false;
     int64_t now = fs_.now_ms();
     if (!seen_any_ || text != seen_) {
       seen_ = text;
@@ -104,6 +106,23 @@ fs_status share_lock::try_take() {
     if (!st.ok()) return st;
     broke_ = holder_.empty() ? "a game that left no name" : holder_;
   }
+  return {fs_kind::busy, 0};
+}
+
+fs_status share_lock::passing(fs_status st) {
+  // What this user or this folder never allows, said at once.
+  if (st.kind == fs_kind::denied || st.kind == fs_kind::no_room ||
+      st.kind == fs_kind::not_regular || st.kind == fs_kind::link_refused ||
+      st.kind == fs_kind::missing)
+    return st;
+  // A share answers oddly for a moment about a name another client has
+  // just removed (still open there): busy, unless it goes on.
+  int64_t now = fs_.now_ms();
+  if (!failing_) {
+    failing_ = true;
+    failing_at_ = now;
+  }
+  if (now - failing_at_ >= lock_fault_ms) return st;
   return {fs_kind::busy, 0};
 }
 
@@ -147,7 +166,14 @@ void share_lock::release() {
   std::string text;
   if (!fs_.read_side(target_, lock_suffix, &text).ok()) return;
   lock_text now = parse_lock(text);
-  if (now.whole && now.token == token_) fs_.remove_side(target_, lock_suffix);
+  if (!now.whole || now.token != token_) return;
+  // Renamed away first: the name is free at once, even where another
+  // client still has the file open and its removal waits for that.
+  std::string gone = lock_suffix + ".gone-" + hex(token_);
+  if (fs_.rename_side(target_, lock_suffix, gone).ok())
+    fs_.remove_side(target_, gone);
+  else
+    fs_.remove_side(target_, lock_suffix);
 }
 
 int64_t share_lock::stale_in_ms() const {

@@ -23,6 +23,8 @@ namespace score_save {
 
 constexpr int lock_lease_ms = 30000;
 constexpr int lock_beat_ms = 5000;
+// A lock file's calls that fail this long in a row are said to have failed.
+constexpr int lock_fault_ms = 10000;
 
 // The lock file's text and what it says.
 struct lock_text {
@@ -62,6 +64,8 @@ class share_lock {
 
  private:
   fs_status break_stale(const std::string& text);
+  // A failure of the lock file's calls as try_take returns it.
+  fs_status passing(fs_status st);
 
   score_fs& fs_;
   std::string target_;
@@ -74,6 +78,8 @@ class share_lock {
   bool seen_any_ = false;
   std::string holder_;
   std::string broke_;
+  bool failing_ = false;  // the calls have failed since failing_at_
+  int64_t failing_at_ = 0;
 };
 
 }  // namespace score_save

@@ -163,6 +163,10 @@ class faulty_fs : public score_save::score_fs {
     return lock_file || real.needs_lock_file(t);
   }
   fs_status make_side(const std::string& t, const std::string& s, const std::string& x) override {
+    if (failing_makes > 0) {
+      --failing_makes;
+      return {fs_kind::failed, 0};
+    }
     return real.make_side(t, s, x);
   }
   fs_status read_side(const std::string& t, const std::string& s, std::string* x) override {
@@ -188,6 +192,7 @@ class faulty_fs : public score_save::score_fs {
 
   std::string other = std::string(cap, 'o');  // the bytes of the game that gets there first
   bool lock_file = false;                     // as on a share that takes the lock file
+  int failing_makes = 0;                      // lock files the share fails to make
   std::function<void()> on_sleep;             // another program, while this one waits
   std::function<void()> before_rename;
 
@@ -626,6 +631,9 @@ TEST(SaveProcedure, OnAShareTakesTheLockFileFirst) {
        "stayed held by pc9, program 77"},
       {"a byte lock the share kept for a killed game: saved under the lock file", "-", false,
        1 << 30, true, "kept open"},
+      {"a share that fails to make the lock file for a moment", "-", false, 0, true, ""},
+      {"a share that never makes the lock file: not saved unlocked", "-", false, 0, false,
+       "cannot save"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -636,6 +644,8 @@ TEST(SaveProcedure, OnAShareTakesTheLockFileFirst) {
     faulty_fs layer;
     layer.lock_file = true;
     layer.f.busy_locks = c.busy_locks;
+    if (std::string(c.what).find("fails to make") != std::string::npos) layer.failing_makes = 20;
+    if (std::string(c.what).find("never makes") != std::string::npos) layer.failing_makes = 1 << 30;
     uint64_t beat = 0;
     if (c.beating)
       layer.on_sleep = [&] {
