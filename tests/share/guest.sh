@@ -84,7 +84,7 @@ cat >/etc/samba/smb.conf <<'EOF'
   log file = /var/log/samba/log.%m
   disable netbios = yes
   smb ports = 445
-  log level = 1
+  log level = 1 oplock:3 locking:3
 [class]
   path = /srv/class
   read only = no
@@ -145,6 +145,16 @@ game_script() {
   printf 'tap Esc\nwait 5\n'
 }
 
+# The path of an open that process p waits in: openat's second argument,
+# read from its memory.
+opening() {
+  local nr addr
+  read -r nr _ addr _ <"/proc/$1/syscall" 2>/dev/null || return 0
+  [ "$nr" = 257 ] || return 0
+  echo "opening $(dd if="/proc/$1/mem" bs=512 count=1 iflag=skip_bytes skip=$((addr)) 2>/dev/null |
+    tr '\0' '\n' | head -n 1)"
+}
+
 # What holds the share's locks and handles now (fs, the games still running).
 snapshot() {
   local fs=$1 pending=$2 c k p fd
@@ -171,6 +181,7 @@ snapshot() {
     p=$(cat "/tmp/games/g$k/pid" 2>/dev/null) || continue
     echo "== game $k (pid $p, client $(cat "/tmp/games/g$k/client")): $(tail -n 1 "/tmp/games/g$k/err.txt")"
     echo "wchan $(cat "/proc/$p/wchan" 2>/dev/null)"
+    opening "$p"
     cat "/proc/$p/stack" 2>/dev/null
     for fd in /proc/"$p"/fd/*; do
       [ "$(readlink "$fd")" = "${file:-}" ] || [[ "$(readlink "$fd")" == */class/* ]] || continue
@@ -263,7 +274,7 @@ run_round() {
       if [ ! -e "/tmp/games/g$k/status" ]; then
         # Where it waits: the call, and the kernel's stack under it.
         p=$(cat "/tmp/games/g$k/pid")
-        { echo "in $(cat "/proc/$p/wchan"):"; cat "/proc/$p/stack"; } >"/tmp/games/g$k/hung" 2>&1
+        { echo "in $(cat "/proc/$p/wchan"): $(opening "$p")"; cat "/proc/$p/stack"; } >"/tmp/games/g$k/hung" 2>&1
         kill -9 "$p" || true
       fi
     done
