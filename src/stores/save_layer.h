@@ -110,22 +110,24 @@ class score_fs {
   // A network file system: the lock wait is longer there.
   virtual bool on_network(const std::string& target) = 0;
 
-  // Whether saves of target take the lock file (share_lock.h) before the
+  // Whether saves of target take the lock folder (share_lock.h) before the
   // byte lock: a share whose byte locks a killed game can leave held.
   virtual bool needs_lock_file(const std::string& target) = 0;
-  // Small files beside target, named after it with a suffix: made only
-  // where none is (exists otherwise), written and flushed; read whole
-  // (missing when there is none); written over; renamed to another suffix
-  // unless that name is taken (exists), or missing when from is gone; removed.
-  virtual fs_status make_side(const std::string& target, const std::string& suffix,
-                              const std::string& text) = 0;
-  virtual fs_status read_side(const std::string& target, const std::string& suffix,
+  // The lock folder beside target (".NAME" and a suffix), whose one entry,
+  // a folder too, is named by the lock's text: folders only, as an SMB
+  // client caches no handle of a folder and holds no lease on it. Made only
+  // where none is (exists otherwise); its text read ("" for a lock folder
+  // cut short by a kill; missing when there is none); its text renamed;
+  // moved to another suffix unless that name is taken (exists), or missing
+  // when from is gone; removed with its entry.
+  virtual fs_status make_lock(const std::string& target, const std::string& text) = 0;
+  virtual fs_status read_lock(const std::string& target, const std::string& suffix,
                               std::string* text) = 0;
-  virtual fs_status write_side(const std::string& target, const std::string& suffix,
-                               const std::string& text) = 0;
-  virtual fs_status rename_side(const std::string& target, const std::string& from,
-                                const std::string& to) = 0;
-  virtual void remove_side(const std::string& target, const std::string& suffix) = 0;
+  virtual fs_status relabel_lock(const std::string& target, const std::string& from,
+                                 const std::string& to) = 0;
+  virtual fs_status move_lock(const std::string& target, const std::string& from,
+                              const std::string& to) = 0;
+  virtual void remove_lock(const std::string& target, const std::string& suffix) = 0;
   // This program as a lock's owner: "host NAME boot ID pid N" (the boot's
   // id empty where the system gives none).
   virtual std::string owner() = 0;

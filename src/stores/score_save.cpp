@@ -223,11 +223,11 @@ fs_status file_score_store::wait_until_free(int limit_ms, int pause_ms,
   }
 }
 
-// The lock file first where the share needs one, then the byte lock.
+// The share lock first where the share needs one, then the byte lock.
 file_score_store::outcome file_score_store::take_locks(const std::string& target, fs_file& f,
                                                        share_lock& lock_file) {
   bool lock_file_needed = fs_.needs_lock_file(target);
-  // A lock file's lease fits in the share's wait, wherever the file is.
+  // A share lock's lease fits in the share's wait, wherever the file is.
   int limit =
       lock_file_needed || fs_.on_network(target) ? network_lock_wait_ms : local_lock_wait_ms;
   const char* closing_why =
@@ -240,23 +240,23 @@ file_score_store::outcome file_score_store::take_locks(const std::string& target
         [&] { return lock_file.try_take(); },
         [&] {
           std::string who = lock_file.holder().empty() ? "another game" : lock_file.holder();
-          return "its lock file is held by " + who + "; it counts as stopped in " +
+          return "its share lock is held by " + who + "; it counts as stopped in " +
                  std::to_string((lock_file.stale_in_ms() + 999) / 1000) + " s if it stays so";
         });
     if (st.kind == fs_kind::busy) {
       if (close_cut_) return failed(closing_why);
       return failed(
-          "its lock file stayed held by " +
+          "its share lock stayed held by " +
           (lock_file.holder().empty() ? std::string("another game") : lock_file.holder()) +
           " too long");
     }
     if (st.kind == fs_kind::stale) return again(st);
     // A folder that takes no new file, a full disk: the byte lock alone.
     if (st.kind == fs_kind::denied || st.kind == fs_kind::no_room)
-      say_once("lock file", "cannot make its lock file (" + fs_.describe(st) +
-                                "); saving under its byte lock alone");
+      say_once("share lock", "cannot make its share lock (" + fs_.describe(st) +
+                                 "); saving under its byte lock alone");
     else if (!st.ok())
-      return failed("cannot make its lock file (" + fs_.describe(st) + ")");
+      return failed("cannot make its share lock (" + fs_.describe(st) + ")");
     if (!lock_file.broke().empty())
       say_once("broke " + lock_file.broke(),
                "took over the lock of " + lock_file.broke() + ", which stopped while saving");
@@ -266,11 +266,11 @@ file_score_store::outcome file_score_store::take_locks(const std::string& target
       byte_limit, lock_poll_ms, [&] { return f.try_lock(); },
       [] { return std::string("other games are saving it"); });
   if (st.kind == fs_kind::busy && lock_file.taken()) {
-    // Held by no game that keeps the lock file's rule: a handle the server
+    // Held by no game that keeps the share lock's rule: a handle the server
     // kept open for a game killed while saving.
     say_once("kept byte lock",
              "its byte lock is held by a handle the share kept open for a stopped game; saving "
-             "under its lock file");
+             "under its share lock");
     return outcome::done;
   }
   if (st.kind == fs_kind::busy) {
@@ -347,10 +347,10 @@ file_score_store::outcome file_score_store::save_once(size_t cap, score_update u
   share_lock lock_file(fs_, target);
   outcome locked = take_locks(target, *f, lock_file);
   if (locked != outcome::done) return locked;
-  // Another game broke this game's lock file as stale: start again.
+  // Another game broke this game's share lock as stale: start again.
   auto lost_lock = [&] { return lock_file.taken() && !lock_file.still_held(); };
   auto lock_broken = [this] {
-    last_again_ = "other games took its lock file as stopped";
+    last_again_ = "other games took its share lock as stopped";
     return outcome::again;
   };
   if (lost_lock()) return lock_broken();

@@ -49,8 +49,8 @@ constexpr int local_lock_wait_ms = 15000;
 constexpr int network_lock_wait_ms = 180000;
 constexpr int show_wait_ms = 2000;
 constexpr int close_lock_wait_ms = 3000;
-// On a share with a lock file, a byte lock still held this long after the
-// lock file was taken is a handle the server kept for a killed game.
+// On a share with a share lock, a byte lock still held this long after the
+// share lock was taken is a handle the server kept for a killed game.
 constexpr int kept_byte_lock_ms = 5000;
 
 // The repair copy's frame around the score bytes: a mark, the length and a

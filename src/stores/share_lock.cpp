@@ -27,32 +27,26 @@ uint64_t text_hash(const std::string& text) {
 }  // namespace
 
 std::string format_lock(const std::string& owner, uint64_t token, uint64_t beat) {
-  return "gulpniks lock\nowner " + owner + "\ntoken " + hex(token) + "\nbeat " +
-         std::to_string(beat) + "\n";
+  return "gulpniks-lock " + owner + " token " + hex(token) + " beat " + std::to_string(beat);
 }
 
 lock_text parse_lock(const std::string& text) {
   lock_text t;
-  std::istringstream in(text);
-  std::string line;
-  bool mark = false, owner = false, token = false, beat = false;
-  while (std::getline(in, line)) {
-    if (line == "gulpniks lock") {
-      mark = true;
-    } else if (line.rfind("owner ", 0) == 0) {
-      t.owner = line.substr(6);
-      owner = true;
-    } else if (line.rfind("token ", 0) == 0) {
-      char* end = nullptr;
-      t.token = std::strtoull(line.c_str() + 6, &end, 16);
-      token = end != nullptr && *end == '\0' && line.size() > 6;
-    } else if (line.rfind("beat ", 0) == 0) {
-      char* end = nullptr;
-      t.beat = std::strtoull(line.c_str() + 5, &end, 10);
-      beat = end != nullptr && *end == '\0' && line.size() > 5;
-    }
-  }
-  t.whole = mark && owner && token && beat && !text.empty() && text.back() == '\n';
+  const std::string mark = "gulpniks-lock ";
+  std::string::size_type token_at = text.rfind(" token ");
+  std::string::size_type beat_at = text.rfind(" beat ");
+  if (text.rfind(mark, 0) != 0 || token_at == std::string::npos || beat_at == std::string::npos ||
+      beat_at < token_at || token_at < mark.size())
+    return t;
+  t.owner = text.substr(mark.size(), token_at - mark.size());
+  std::string token = text.substr(token_at + 7, beat_at - token_at - 7);
+  std::string beat = text.substr(beat_at + 6);
+  char* end = nullptr;
+  t.token = std::strtoull(token.c_str(), &end, 16);
+  bool token_ok = !token.empty() && end != nullptr && *end == '\0';
+  t.beat = std::strtoull(beat.c_str(), &end, 10);
+  bool beat_ok = !beat.empty() && end != nullptr && *end == '\0';
+  t.whole = token_ok && beat_ok && !t.owner.empty();
   return t;
 }
 
@@ -76,7 +70,7 @@ fs_status share_lock::try_take() {
   // Twice at most: once more right after breaking a stale lock.
   for (int round = 0; round < 2; ++round) {
     uint64_t token = fs_.random_token();
-    fs_status st = fs_.make_side(target_, lock_suffix, format_lock(fs_.owner(), token, 0));
+    fs_status st = fs_.make_lock(target_, format_lock(fs_.owner(), token, 0));
     if (st.ok()) {
       failing_ = false;
       taken_ = true;
@@ -88,7 +82,7 @@ fs_status share_lock::try_take() {
     }
     if (st.kind != fs_kind::exists) return passing(st);
     std::string text;
-    st = fs_.read_side(target_, lock_suffix, &text);
+    st = fs_.read_lock(target_, lock_suffix, &text);
     if (st.kind == fs_kind::missing) return {fs_kind::busy, 0};  // let go just now
     if (!st.ok()) return passing(st);
     failing_ = false;
@@ -129,32 +123,31 @@ fs_status share_lock::passing(fs_status st) {
 fs_status share_lock::break_stale(const std::string& text) {
   lock_text held = parse_lock(text);
   std::string aside = lock_suffix + ".broken-" + hex(held.whole ? held.token : text_hash(text));
-  fs_status st = fs_.rename_side(target_, lock_suffix, aside);
+  fs_status st = fs_.move_lock(target_, lock_suffix, aside);
   // Another breaker got there first, or its holder let it go: look again.
   if (st.kind == fs_kind::exists || st.kind == fs_kind::missing) return {fs_kind::busy, 0};
   if (!st.ok()) return st;
   std::string moved;
-  fs_.read_side(target_, aside, &moved);
+  fs_.read_lock(target_, aside, &moved);
   seen_any_ = false;
   if (moved != text) {
     // A lock taken since the look: back to its place (where that is taken
     // by now, its holder finds its lock gone before it writes).
-    if (!fs_.rename_side(target_, aside, lock_suffix).ok()) fs_.remove_side(target_, aside);
+    if (!fs_.move_lock(target_, aside, lock_suffix).ok()) fs_.remove_lock(target_, aside);
     return {fs_kind::busy, 0};
   }
-  fs_.remove_side(target_, aside);
+  fs_.remove_lock(target_, aside);
   return {};
 }
 
 bool share_lock::still_held() {
   if (!taken_) return false;
   std::string text;
-  if (!fs_.read_side(target_, lock_suffix, &text).ok()) return false;
+  if (!fs_.read_lock(target_, lock_suffix, &text).ok()) return false;
   lock_text now = parse_lock(text);
   if (!now.whole || now.token != token_) return false;
   if (fs_.now_ms() - beat_at_ >= lock_beat_ms) {
-    ++beat_;
-    fs_.write_side(target_, lock_suffix, format_lock(fs_.owner(), token_, beat_));
+    if (fs_.relabel_lock(target_, text, format_lock(fs_.owner(), token_, beat_ + 1)).ok()) ++beat_;
     beat_at_ = fs_.now_ms();
   }
   return true;
@@ -164,16 +157,16 @@ void share_lock::release() {
   if (!taken_) return;
   taken_ = false;
   std::string text;
-  if (!fs_.read_side(target_, lock_suffix, &text).ok()) return;
+  if (!fs_.read_lock(target_, lock_suffix, &text).ok()) return;
   lock_text now = parse_lock(text);
   if (!now.whole || now.token != token_) return;
   // Renamed away first: the name is free at once, even where another
   // client still has the file open and its removal waits for that.
   std::string gone = lock_suffix + ".gone-" + hex(token_);
-  if (fs_.rename_side(target_, lock_suffix, gone).ok())
-    fs_.remove_side(target_, gone);
+  if (fs_.move_lock(target_, lock_suffix, gone).ok())
+    fs_.remove_lock(target_, gone);
   else
-    fs_.remove_side(target_, lock_suffix);
+    fs_.remove_lock(target_, lock_suffix);
 }
 
 int64_t share_lock::stale_in_ms() const {

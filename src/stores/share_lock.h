@@ -1,9 +1,12 @@
-// The lock file of a score file on a share: ".NAME.lock" beside it, made
-// by an exclusive create (which the server decides, whatever the client
-// caches) and holding its owner and a beat. A byte lock there lives in the
+// The lock of a score file on a share: a folder ".NAME.lock" beside it,
+// made by mkdir (which the server decides, whatever the client caches),
+// whose one entry is named by its owner and a beat. A byte lock there lives in the
 // server's handle, and a handle that a killed game's client never closes
-// keeps it held for every machine; a lock file that a game stops beating
-// is seen to be stale and is broken instead.
+// keeps it held for every machine; a lock that a game stops beating is
+// seen to be stale and is broken instead. Folders, not files: an SMB
+// client keeps a closed file's handle open for a while under a lease, and
+// one that reopens a file another client is removing can wait for the
+// server for minutes.
 //
 // Stale: its owner is a program of this machine and boot that is gone, or
 // its text has not changed for lock_lease_ms on the waiting game's own
@@ -23,10 +26,10 @@ namespace score_save {
 
 constexpr int lock_lease_ms = 30000;
 constexpr int lock_beat_ms = 5000;
-// A lock file's calls that fail this long in a row are said to have failed.
+// A share lock's calls that fail this long in a row are said to have failed.
 constexpr int lock_fault_ms = 10000;
 
-// The lock file's text and what it says.
+// The lock's text (one line, a folder's name) and what it says.
 struct lock_text {
   std::string owner;  // as score_fs::owner gives it
   uint64_t token = 0;
@@ -48,10 +51,10 @@ class share_lock {
   // Takes the lock once, without waiting; breaks it first when it is
   // stale. ok, busy, or what stopped the file being made.
   fs_status try_take();
-  // True while the lock file is still this program's (another game may
+  // True while the share lock is still this program's (another game may
   // have broken it as stale); beats when one is due.
   bool still_held();
-  // Removes the lock file if it is still this program's.
+  // Removes the share lock if it is still this program's.
   void release();
 
   bool taken() const { return taken_; }
@@ -64,7 +67,7 @@ class share_lock {
 
  private:
   fs_status break_stale(const std::string& text);
-  // A failure of the lock file's calls as try_take returns it.
+  // A failure of the share lock's calls as try_take returns it.
   fs_status passing(fs_status st);
 
   score_fs& fs_;

@@ -51,6 +51,18 @@ struct folder {
     out << bytes;
   }
   bool has(const std::string& name) const { return fs::exists(path / name); }
+  // A lock folder named name whose entry is text ("": none, as a kill leaves it).
+  void plant_lock(const std::string& name, const std::string& text) const {
+    fs::remove_all(path / name);
+    fs::create_directories(text.empty() ? path / name : path / name / text);
+  }
+  // The text of the lock folder named name ("" when it has none).
+  std::string lock_of(const std::string& name) const {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(path / name, ec))
+      return e.path().filename().string();
+    return "";
+  }
 };
 
 // Thrown by a fault that stands for the program being killed there.
@@ -162,24 +174,25 @@ class faulty_fs : public score_save::score_fs {
   bool needs_lock_file(const std::string& t) override {
     return lock_file || real.needs_lock_file(t);
   }
-  fs_status make_side(const std::string& t, const std::string& s, const std::string& x) override {
+  fs_status make_lock(const std::string& t, const std::string& x) override {
     if (failing_makes > 0) {
       --failing_makes;
       return {fs_kind::failed, 0};
     }
-    return real.make_side(t, s, x);
+    return real.make_lock(t, x);
   }
-  fs_status read_side(const std::string& t, const std::string& s, std::string* x) override {
-    return real.read_side(t, s, x);
+  fs_status read_lock(const std::string& t, const std::string& s, std::string* x) override {
+    return real.read_lock(t, s, x);
   }
-  fs_status write_side(const std::string& t, const std::string& s, const std::string& x) override {
-    return real.write_side(t, s, x);
+  fs_status relabel_lock(const std::string& t, const std::string& a,
+                         const std::string& b) override {
+    return real.relabel_lock(t, a, b);
   }
-  fs_status rename_side(const std::string& t, const std::string& a, const std::string& b) override {
+  fs_status move_lock(const std::string& t, const std::string& a, const std::string& b) override {
     if (before_rename) before_rename();
-    return real.rename_side(t, a, b);
+    return real.move_lock(t, a, b);
   }
-  void remove_side(const std::string& t, const std::string& s) override { real.remove_side(t, s); }
+  void remove_lock(const std::string& t, const std::string& s) override { real.remove_lock(t, s); }
   std::string owner() override { return real.owner(); }
   bool owner_gone(const std::string& o) override { return real.owner_gone(o); }
   uint64_t random_token() override { return real.random_token(); }
@@ -191,8 +204,8 @@ class faulty_fs : public score_save::score_fs {
   int64_t now_ms() override { return clock_ms; }
 
   std::string other = std::string(cap, 'o');  // the bytes of the game that gets there first
-  bool lock_file = false;                     // as on a share that takes the lock file
-  int failing_makes = 0;                      // lock files the share fails to make
+  bool lock_file = false;                     // as on a share that takes the share lock
+  int failing_makes = 0;                      // share locks the share fails to make
   std::function<void()> on_sleep;             // another program, while this one waits
   std::function<void()> before_rename;
 
@@ -446,7 +459,7 @@ TEST(SaveProcedure, ResetForgetsTheStore) {
   EXPECT_FALSE(dir.has("hiscores.dat"));
 }
 
-// The lock file's rules, on this system's layer with a clock of the test's.
+// The share lock's rules, on this system's layer with a clock of the test's.
 const std::string lock_name = ".hiscores.dat.lock";
 const std::string other_owner = "host pc9 boot - pid 77";
 
@@ -460,19 +473,19 @@ std::string stopped_owner() {
   return mine.substr(0, mine.rfind(" pid ")) + " pid 999999999";
 }
 
-TEST(LockFile, TakesBreaksOrWaitsAsItsHolderStands) {
+TEST(ShareLock, TakesBreaksOrWaitsAsItsHolderStands) {
   const int lease = score_save::lock_lease_ms;
   const struct {
     const char* what;
-    std::string there;                                   // the lock file at the start ("-": none)
+    std::string there;                                   // the share lock at the start ("-": none)
     std::vector<int> tries_at;                           // the clock at each try
     std::function<void(faulty_fs&, folder&)> meanwhile;  // before each break's rename
     bool beating;                                        // its holder beats between the tries
     bool taken;                                          // the last try took it
     const char* broke;                                   // whose lock it broke ("" none)
-    std::string left;  // the lock file after ("mine", or its text)
+    std::string left;  // the share lock after ("mine", or its text)
   } cases[] = {
-      {"no lock file: taken", "-", {0}, nullptr, false, true, "", "mine"},
+      {"no share lock: taken", "-", {0}, nullptr, false, true, "", "mine"},
       {"another machine's lock, unchanged for less than the lease",
        other_lock(),
        {0, lease - 1},
@@ -522,7 +535,9 @@ TEST(LockFile, TakesBreaksOrWaitsAsItsHolderStands) {
       {"another breaker took it aside first",
        other_lock(),
        {0, lease},
-       [](faulty_fs&, folder& d) { d.write(lock_name + ".broken-0000000000001234", other_lock()); },
+       [](faulty_fs&, folder& d) {
+         d.plant_lock(lock_name + ".broken-0000000000001234", other_lock());
+       },
        false,
        false,
        "",
@@ -531,7 +546,7 @@ TEST(LockFile, TakesBreaksOrWaitsAsItsHolderStands) {
        other_lock(),
        {0, lease},
        [](faulty_fs&, folder& d) {
-         d.write(lock_name, score_save::format_lock("host pc8 boot - pid 5", 0x99, 0));
+         d.plant_lock(lock_name, score_save::format_lock("host pc8 boot - pid 5", 0x99, 0));
        },
        false,
        false,
@@ -545,14 +560,14 @@ TEST(LockFile, TakesBreaksOrWaitsAsItsHolderStands) {
     dir.write("hiscores.dat", old_bytes);
     std::string there =
         c.there == "stopped" ? score_save::format_lock(stopped_owner(), 7, 0) : c.there;
-    if (there != "-") dir.write(lock_name, there);
+    if (there != "-") dir.plant_lock(lock_name, there);
     faulty_fs layer;
     if (c.meanwhile) layer.before_rename = [&] { c.meanwhile(layer, dir); };
     score_save::share_lock lock(layer, path);
     fs_status st;
     uint64_t beat = 0;
     for (int at : c.tries_at) {
-      if (c.beating && at > 0) dir.write(lock_name, other_lock(++beat));
+      if (c.beating && at > 0) dir.plant_lock(lock_name, other_lock(++beat));
       layer.clock_ms = at;
       st = lock.try_take();
     }
@@ -564,7 +579,7 @@ TEST(LockFile, TakesBreaksOrWaitsAsItsHolderStands) {
     if (c.broke[0] != '\0') {
       EXPECT_EQ(lock.broke(), c.broke);
     }
-    std::string left = dir.read(lock_name);
+    std::string left = dir.lock_of(lock_name);
     if (std::string(c.left) == "mine") {
       score_save::lock_text t = score_save::parse_lock(left);
       EXPECT_TRUE(t.whole) << left;
@@ -586,39 +601,39 @@ TEST(LockFile, TakesBreaksOrWaitsAsItsHolderStands) {
 
 // The holder beats while it holds the lock, finds out when another game
 // broke it, and never removes a lock that is not its own.
-TEST(LockFile, HolderBeatsAndSeesItsLockBroken) {
+TEST(ShareLock, HolderBeatsAndSeesItsLockBroken) {
   folder dir;
   std::string path = dir.file("hiscores.dat");
   dir.write("hiscores.dat", old_bytes);
   faulty_fs layer;
   score_save::share_lock lock(layer, path);
   ASSERT_TRUE(lock.try_take().ok());
-  score_save::lock_text first = score_save::parse_lock(dir.read(lock_name));
+  score_save::lock_text first = score_save::parse_lock(dir.lock_of(lock_name));
   layer.clock_ms = score_save::lock_beat_ms - 1;
   EXPECT_TRUE(lock.still_held());
-  EXPECT_EQ(score_save::parse_lock(dir.read(lock_name)).beat, 0u);  // no beat due yet
+  EXPECT_EQ(score_save::parse_lock(dir.lock_of(lock_name)).beat, 0u);  // no beat due yet
   layer.clock_ms = score_save::lock_beat_ms;
   EXPECT_TRUE(lock.still_held());
-  score_save::lock_text beaten = score_save::parse_lock(dir.read(lock_name));
+  score_save::lock_text beaten = score_save::parse_lock(dir.lock_of(lock_name));
   EXPECT_EQ(beaten.beat, 1u);
   EXPECT_EQ(beaten.token, first.token);
   // Broken as stale by a game that then took it.
-  dir.write(lock_name, other_lock());
+  dir.plant_lock(lock_name, other_lock());
   EXPECT_FALSE(lock.still_held());
   lock.release();
-  EXPECT_EQ(dir.read(lock_name), other_lock());
+  EXPECT_EQ(dir.lock_of(lock_name), other_lock());
   // And two programs never hold it at once.
-  fs::remove(dir.file(lock_name));
+  fs::remove_all(dir.file(lock_name));
   score_save::share_lock a(layer, path), b(layer, path);
   EXPECT_TRUE(a.try_take().ok());
   EXPECT_EQ(b.try_take().kind, fs_kind::busy);
 }
 
-// A save on a share that takes the lock file.
-TEST(SaveProcedure, OnAShareTakesTheLockFileFirst) {
+// A save on a share that takes the share lock.
+TEST(SaveProcedure, OnAShareTakesTheShareLockFirst) {
   const struct {
     const char* what;
-    std::string there;  // the lock file at the start ("-": none)
+    std::string there;  // the share lock at the start ("-": none)
     bool beating;       // its holder beats all along
     int busy_locks;     // byte lock tries that find it held
     bool saved;
@@ -629,10 +644,10 @@ TEST(SaveProcedure, OnAShareTakesTheLockFileFirst) {
        "took over the lock of pc9, program 77"},
       {"a game holding it the whole wait", other_lock(), true, 0, false,
        "stayed held by pc9, program 77"},
-      {"a byte lock the share kept for a killed game: saved under the lock file", "-", false,
+      {"a byte lock the share kept for a killed game: saved under the share lock", "-", false,
        1 << 30, true, "kept open"},
-      {"a share that fails to make the lock file for a moment", "-", false, 0, true, ""},
-      {"a share that never makes the lock file: not saved unlocked", "-", false, 0, false,
+      {"a share that fails to make the share lock for a moment", "-", false, 0, true, ""},
+      {"a share that never makes the share lock: not saved unlocked", "-", false, 0, false,
        "cannot save"},
   };
   for (const auto& c : cases) {
@@ -640,7 +655,7 @@ TEST(SaveProcedure, OnAShareTakesTheLockFileFirst) {
     folder dir;
     std::string path = dir.file("hiscores.dat");
     dir.write("hiscores.dat", old_bytes);
-    if (c.there != "-") dir.write(lock_name, c.there);
+    if (c.there != "-") dir.plant_lock(lock_name, c.there);
     faulty_fs layer;
     layer.lock_file = true;
     layer.f.busy_locks = c.busy_locks;
@@ -649,7 +664,7 @@ TEST(SaveProcedure, OnAShareTakesTheLockFileFirst) {
     uint64_t beat = 0;
     if (c.beating)
       layer.on_sleep = [&] {
-        if (layer.clock_ms % 1000 < 50) dir.write(lock_name, other_lock(++beat));
+        if (layer.clock_ms % 1000 < 50) dir.plant_lock(lock_name, other_lock(++beat));
       };
     next = new_bytes;
     bool ok = false;
@@ -661,7 +676,7 @@ TEST(SaveProcedure, OnAShareTakesTheLockFileFirst) {
     } else {
       EXPECT_NE(err.find(c.said), std::string::npos) << err;
     }
-    // Its own lock file is gone; another's is left as it was.
+    // Its own share lock is gone; another's is left as it was.
     EXPECT_EQ(dir.has(lock_name), c.beating);
   }
 }

@@ -13,6 +13,7 @@
 // and that game's file is then read and merged as usual.
 #include "stores/posix/score_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/random.h>
@@ -327,7 +328,7 @@ class posix_fs : public score_save::score_fs {
     if (smb_type(static_cast<long>(sf.f_type)))
       return std::string("the share is mounted with ") + which +
              ", so other machines do not see byte locks; this game locks the file with a lock "
-             "file beside it instead, which every machine sees";
+             "folder beside it instead, which every machine sees";
     return std::string("the share is mounted with ") + which +
            ", so other machines do not see this game's lock: games saving at the same time on "
            "other machines can lose each other's names";
@@ -352,56 +353,59 @@ class posix_fs : public score_save::score_fs {
     return statfs(parent_dir(target).c_str(), &sf) == 0 && smb_type(static_cast<long>(sf.f_type));
   }
 
-  fs_status make_side(const std::string& target, const std::string& suffix,
-                      const std::string& text) override {
-    std::string name = side_name(target, suffix);
-    unique_fd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
-    if (!fd.valid()) return from_io_errno(errno);
-    int err = write_start(fd.get(), reinterpret_cast<const uint8_t*>(text.data()), text.size());
-    if (err == 0 && score_io.fsync(fd.get()) != 0) err = errno;
-    if (err != 0) {
-      fd.close();
-      unlink(name.c_str());
-    }
+  fs_status make_lock(const std::string& target, const std::string& text) override {
+    std::string dir = side_name(target, ".lock");
+    if (mkdir(dir.c_str(), 0755) != 0) return from_io_errno(errno);
+    if (mkdir((dir + "/" + text).c_str(), 0755) == 0) return {};
+    int err = errno;
+    rmdir(dir.c_str());
     return from_io_errno(err);
   }
 
-  fs_status read_side(const std::string& target, const std::string& suffix,
+  fs_status read_lock(const std::string& target, const std::string& suffix,
                       std::string* text) override {
     text->clear();
-    opened f = open_regular(side_name(target, suffix), O_RDONLY);
-    if (!f.fd.valid())
-      return f.err == 0 ? fs_status{fs_kind::not_regular, 0} : from_io_errno(f.err);
-    uint8_t buf[512];
-    size_t n = 0;
-    int err = read_start(f.fd.get(), buf, sizeof buf, &n);
-    text->assign(reinterpret_cast<const char*>(buf), n);
-    return from_io_errno(err);
-  }
-
-  fs_status write_side(const std::string& target, const std::string& suffix,
-                       const std::string& text) override {
-    opened f = open_regular(side_name(target, suffix), O_RDWR);
-    if (!f.fd.valid())
-      return f.err == 0 ? fs_status{fs_kind::not_regular, 0} : from_io_errno(f.err);
-    return from_io_errno(posix_store::write_over(
-        f.fd.get(), reinterpret_cast<const uint8_t*>(text.data()), text.size()));
-  }
-
-  // A rename that never replaces: renameat2's, else a second name and the
-  // first one removed (network file systems without it).
-  fs_status rename_side(const std::string& target, const std::string& from,
-                        const std::string& to) override {
-    std::string a = side_name(target, from), b = side_name(target, to);
-    if (renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_NOREPLACE) == 0) return {};
-    if (errno != EINVAL && errno != ENOSYS) return from_io_errno(errno);
-    if (link(a.c_str(), b.c_str()) != 0) return from_io_errno(errno);
-    if (unlink(a.c_str()) != 0 && errno != ENOENT) return from_io_errno(errno);
+    std::string dir = side_name(target, suffix);
+    DIR* d = opendir(dir.c_str());
+    if (d == nullptr) return from_io_errno(errno);
+    while (struct dirent* e = readdir(d)) {
+      std::string name = e->d_name;
+      if (name != "." && name != "..") {
+        *text = name;
+        break;
+      }
+    }
+    closedir(d);
     return {};
   }
 
-  void remove_side(const std::string& target, const std::string& suffix) override {
-    unlink(side_name(target, suffix).c_str());
+  fs_status relabel_lock(const std::string& target, const std::string& from,
+                         const std::string& to) override {
+    std::string dir = side_name(target, ".lock") + "/";
+    if (rename((dir + from).c_str(), (dir + to).c_str()) != 0) return from_io_errno(errno);
+    return {};
+  }
+
+  // A rename that never replaces: renameat2's, else a plain one, which
+  // moves no folder over one that holds an entry.
+  fs_status move_lock(const std::string& target, const std::string& from,
+                      const std::string& to) override {
+    std::string a = side_name(target, from), b = side_name(target, to);
+    if (renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_NOREPLACE) == 0) return {};
+    if (errno != EINVAL && errno != ENOSYS) return from_io_errno(errno);
+    struct stat st;
+    if (lstat(b.c_str(), &st) == 0) return {fs_kind::exists, EEXIST};
+    if (rename(a.c_str(), b.c_str()) == 0) return {};
+    if (errno == ENOTEMPTY) return {fs_kind::exists, errno};
+    return from_io_errno(errno);
+  }
+
+  void remove_lock(const std::string& target, const std::string& suffix) override {
+    std::string dir = side_name(target, suffix);
+    std::string text;
+    while (read_lock(target, suffix, &text).ok() && !text.empty())
+      if (rmdir((dir + "/" + text).c_str()) != 0) break;
+    rmdir(dir.c_str());
   }
 
   std::string owner() override {

@@ -195,54 +195,57 @@ class win_fs : public score_save::score_fs {
 
   bool needs_lock_file(const std::string& target) override { return on_network(target); }
 
-  fs_status make_side(const std::string& target, const std::string& suffix,
-                      const std::string& text) override {
-    std::wstring name = side_name(to_wide(target), suffix);
-    win_handle h(CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, share_all, nullptr,
-                             CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr));
-    if (!h.ok()) return from_error(GetLastError());
-    unsigned long err = flushed(
-        h.get(), write_start(h.get(), reinterpret_cast<const uint8_t*>(text.data()), text.size()));
-    if (err != 0) {
-      h.reset();
-      DeleteFileW(name.c_str());
-    }
+  fs_status make_lock(const std::string& target, const std::string& text) override {
+    std::wstring dir = side_name(to_wide(target), ".lock");
+    if (!CreateDirectoryW(dir.c_str(), nullptr)) return from_error(GetLastError());
+    SetFileAttributesW(dir.c_str(), FILE_ATTRIBUTE_HIDDEN);
+    if (CreateDirectoryW((dir + L"\\" + to_wide(text)).c_str(), nullptr)) return {};
+    unsigned long err = GetLastError();
+    RemoveDirectoryW(dir.c_str());
     return from_error(err);
   }
 
-  fs_status read_side(const std::string& target, const std::string& suffix,
+  fs_status read_lock(const std::string& target, const std::string& suffix,
                       std::string* text) override {
     text->clear();
-    win_opened f = open_score_file(side_name(to_wide(target), suffix), false);
-    if (!f.h.ok()) return from_error(f.err);
-    uint8_t buf[512];
-    size_t n = 0;
-    unsigned long err = read_start(f.h.get(), buf, sizeof buf, &n);
-    text->assign(reinterpret_cast<const char*>(buf), n);
-    return from_error(err);
+    std::wstring dir = side_name(to_wide(target), suffix);
+    DWORD attributes = GetFileAttributesW(dir.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return from_error(GetLastError());
+    WIN32_FIND_DATAW found;
+    HANDLE h = FindFirstFileW((dir + L"\\*").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return from_error(GetLastError());
+    do {
+      std::wstring name = found.cFileName;
+      if (name != L"." && name != L"..") {
+        *text = to_utf8(name);
+        break;
+      }
+    } while (FindNextFileW(h, &found));
+    FindClose(h);
+    return {};
   }
 
-  fs_status write_side(const std::string& target, const std::string& suffix,
-                       const std::string& text) override {
-    win_opened f = open_score_file(side_name(to_wide(target), suffix), true);
-    if (!f.h.ok()) return from_error(f.err);
-    return from_error(flushed(
-        f.h.get(),
-        write_start(f.h.get(), reinterpret_cast<const uint8_t*>(text.data()), text.size())));
-  }
-
-  // Without MOVEFILE_REPLACE_EXISTING a move never replaces a file.
-  fs_status rename_side(const std::string& target, const std::string& from,
-                        const std::string& to) override {
-    std::wstring wide = to_wide(target);
-    if (MoveFileExW(side_name(wide, from).c_str(), side_name(wide, to).c_str(),
-                    MOVEFILE_WRITE_THROUGH))
-      return {};
+  fs_status relabel_lock(const std::string& target, const std::string& from,
+                         const std::string& to) override {
+    std::wstring dir = side_name(to_wide(target), ".lock") + L"\\";
+    if (MoveFileExW((dir + to_wide(from)).c_str(), (dir + to_wide(to)).c_str(), 0)) return {};
     return from_error(GetLastError());
   }
 
-  void remove_side(const std::string& target, const std::string& suffix) override {
-    DeleteFileW(side_name(to_wide(target), suffix).c_str());
+  // Without MOVEFILE_REPLACE_EXISTING a move never replaces anything.
+  fs_status move_lock(const std::string& target, const std::string& from,
+                      const std::string& to) override {
+    std::wstring wide = to_wide(target);
+    if (MoveFileExW(side_name(wide, from).c_str(), side_name(wide, to).c_str(), 0)) return {};
+    return from_error(GetLastError());
+  }
+
+  void remove_lock(const std::string& target, const std::string& suffix) override {
+    std::wstring dir = side_name(to_wide(target), suffix);
+    std::string text;
+    while (read_lock(target, suffix, &text).ok() && !text.empty())
+      if (!RemoveDirectoryW((dir + L"\\" + to_wide(text)).c_str())) break;
+    RemoveDirectoryW(dir.c_str());
   }
 
   // Windows gives no boot's id here: another game's lock is stale by its lease alone.
