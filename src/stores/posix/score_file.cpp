@@ -296,6 +296,11 @@ class posix_fs : public score_save::score_fs {
 
   fs_status read_copy(const std::string& target, uint8_t* data, size_t cap, size_t* size) override {
     *size = 0;
+    // Looked at first: most of the time there is no copy, or an empty one,
+    // and an open on a share is a request that may wait for other clients.
+    struct stat st;
+    if (lstat(copy_name(target).c_str(), &st) != 0) return from_io_errno(errno);
+    if (S_ISREG(st.st_mode) && st.st_size == 0) return {};
     opened f = open_regular(copy_name(target), O_RDONLY);
     if (!f.fd.valid())
       return f.err == 0 ? fs_status{fs_kind::not_regular, 0} : from_io_errno(f.err);
