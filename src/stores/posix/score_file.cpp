@@ -408,8 +408,11 @@ class posix_fs : public score_save::score_fs {
   void remove_lock(const std::string& target, const std::string& suffix) override {
     std::string dir = side_name(target, suffix);
     std::string text;
-    while (read_lock(target, suffix, &text).ok() && !text.empty())
-      if (rmdir((dir + "/" + text).c_str()) != 0) break;
+    while (read_lock(target, suffix, &text).ok() && !text.empty()) {
+      std::string entry = dir;
+      entry.append("/").append(text);
+      if (rmdir(entry.c_str()) != 0) break;
+    }
     rmdir(dir.c_str());
   }
 
