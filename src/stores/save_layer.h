@@ -97,6 +97,11 @@ class score_fs {
   virtual fs_status read_copy(const std::string& target, uint8_t* data, size_t cap,
                               size_t* size) = 0;
   virtual void clear_copy(const std::string& target) = 0;
+  // Whether a write in place of target needs the repair copy: not on an
+  // SMB share, where the file's bytes go to the server in one request that
+  // a kill cannot cut, and where a file that one client removes while
+  // another opens it can keep that open waiting for minutes.
+  virtual bool copy_needed(const std::string& target) = 0;
 
   // Whether a new file can be made beside target (for the message at
   // start), and the name of that folder.

@@ -322,8 +322,11 @@ file_score_store::outcome file_score_store::save_in_place(const std::string& tar
   std::vector<uint8_t> copy(copy_header + n);
   size_t copy_size = frame_copy(out, n, copy.data(), copy.size());
   // Where no copy can be made (a folder that takes no file), the write goes on without.
-  bool copied = fs_.write_copy(target, copy.data(), copy_size).ok();
-  if (!copied) fs_.clear_copy(target);  // what a full disk let it make
+  bool copied = false;
+  if (fs_.copy_needed(target)) {
+    copied = fs_.write_copy(target, copy.data(), copy_size).ok();
+    if (!copied) fs_.clear_copy(target);  // what a full disk let it make
+  }
   fs_status st = f.write_over(out, n);
   if (st.ok()) {
     if (copied) fs_.clear_copy(target);

@@ -16,7 +16,8 @@
 //    be renamed over; another user's file; a file of several names). A
 //    repair copy of the new bytes is written and flushed first and emptied
 //    after: a reader who meets it reads it, and the next save puts it back
-//    into a file that a kill left half-written.
+//    into a file that a kill left half-written (not on SMB shares, whose one
+//    write request a kill cannot cut).
 // A file that vanishes or cannot be read for a moment (a network handle
 // gone stale) is opened again rather than taken for a first start.
 #pragma once

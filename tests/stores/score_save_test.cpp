@@ -160,12 +160,14 @@ class faulty_fs : public score_save::score_fs {
   }
   void remove_stale_temps(const std::string& t) override { real.remove_stale_temps(t); }
   fs_status write_copy(const std::string& t, const uint8_t* d, size_t n) override {
+    ++copies_written;
     return real.write_copy(t, d, n);
   }
   fs_status read_copy(const std::string& t, uint8_t* d, size_t c, size_t* n) override {
     return real.read_copy(t, d, c, n);
   }
   void clear_copy(const std::string& t) override { real.clear_copy(t); }
+  bool copy_needed(const std::string& t) override { return !lock_file && real.copy_needed(t); }
   fs_status folder_takes_files(const std::string& t) override { return real.folder_takes_files(t); }
   std::string folder_name(const std::string& t) override { return real.folder_name(t); }
   std::string lock_note(const std::string& t) override { return real.lock_note(t); }
@@ -205,8 +207,9 @@ class faulty_fs : public score_save::score_fs {
 
   std::string other = std::string(cap, 'o');  // the bytes of the game that gets there first
   bool lock_file = false;                     // as on a share that takes the share lock
-  int failing_makes = 0;                      // share locks the share fails to make
-  std::function<void()> on_sleep;             // another program, while this one waits
+  int failing_makes = 0;
+  int copies_written = 0;          // share locks the share fails to make
+  std::function<void()> on_sleep;  // another program, while this one waits
   std::function<void()> before_rename;
 
  private:
@@ -676,6 +679,8 @@ TEST(SaveProcedure, OnAShareTakesTheShareLockFirst) {
     } else {
       EXPECT_NE(err.find(c.said), std::string::npos) << err;
     }
+    // One write on SMB reaches the server whole: no repair copy there.
+    EXPECT_EQ(layer.copies_written, 0);
     // Its own share lock is gone; another's is left as it was.
     EXPECT_EQ(dir.has(lock_name), c.beating);
   }

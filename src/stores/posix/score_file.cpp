@@ -315,6 +315,8 @@ class posix_fs : public score_save::score_fs {
     if (f.fd.valid() && ftruncate(f.fd.get(), 0) == 0) score_io.fsync(f.fd.get());
   }
 
+  bool copy_needed(const std::string& target) override { return !needs_lock_file(target); }
+
   fs_status folder_takes_files(const std::string& target) override {
     if (access(parent_dir(target).c_str(), W_OK | X_OK) == 0) return {};
     return from_io_errno(errno);

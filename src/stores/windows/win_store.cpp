@@ -163,6 +163,8 @@ class win_fs : public score_save::score_fs {
     if (f.writable) flushed(f.h.get(), write_start(f.h.get(), nullptr, 0));
   }
 
+  bool copy_needed(const std::string& target) override { return !needs_lock_file(target); }
+
   fs_status folder_takes_files(const std::string& target) override {
     unsigned long err = 0;
     if (folder_takes_new_file(folder_of(to_wide(target)), &err)) return {};
