@@ -5,8 +5,9 @@
 // tables or the new ones. Saving takes an exclusive lock on one byte far
 // past the end of the file (the same byte on every system, so that Linux
 // and Windows games on one file take turns, and reads of the file never
-// meet it), reads the file as it is now, calls update once and writes the
-// result, in one of two ways:
+// meet it), on an SMB share after the share lock (share_lock.h), which a
+// killed game cannot leave held; it reads the file as it is now, calls
+// update once and writes the result, in one of two ways:
 //  - replace: a new file beside the old one, flushed and renamed over it
 //    (local disks of POSIX systems, where a rename is atomic and the lock
 //    holder can check that the name still leads to its file);
