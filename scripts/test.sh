@@ -22,13 +22,11 @@ ctest --test-dir build/sanitize --output-on-failure --no-tests=error -j "$(nproc
 
 scripts/soak.sh sanitize 100000
 scripts/fuzz.sh
-# 30 games at once on NFSv3 and NFSv4.2 in a Debian VM (root: debootstrap),
-# 30 % of them killed. SMB is left to runs by hand (--only smb,smb-nobrl):
-# there a game killed during its close leaves the server holding its handle
-# and lock, and at times a client's games wait for a lock nobody holds.
+# 30 games at once on NFSv3, NFSv4.2, SMB and SMB mounted nobrl in a Debian
+# VM (root: debootstrap), 30 % of them killed.
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-$sudo tests/share/share_test.sh --only nfs3,nfs4 build/release/gulpniks
+$sudo tests/share/share_test.sh --only smb,smb-nobrl,nfs3,nfs4 build/release/gulpniks
 
 tests/package_test.sh
 scripts/web-test.sh

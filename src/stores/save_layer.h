@@ -97,6 +97,11 @@ class score_fs {
   virtual fs_status read_copy(const std::string& target, uint8_t* data, size_t cap,
                               size_t* size) = 0;
   virtual void clear_copy(const std::string& target) = 0;
+  // Whether a write in place of target needs the repair copy: not on an
+  // SMB share, where the file's bytes go to the server in one request that
+  // a kill cannot cut, and where a file that one client removes while
+  // another opens it can keep that open waiting for minutes.
+  virtual bool copy_needed(const std::string& target) = 0;
 
   // Whether a new file can be made beside target (for the message at
   // start), and the name of that folder.
@@ -109,6 +114,33 @@ class score_fs {
   virtual void make_writable(const std::string& target) = 0;
   // A network file system: the lock wait is longer there.
   virtual bool on_network(const std::string& target) = 0;
+
+  // Whether saves of target take the lock folder (share_lock.h) before the
+  // byte lock: a share whose byte locks a killed game can leave held.
+  virtual bool needs_lock_file(const std::string& target) = 0;
+  // The lock folder beside target (".NAME" and a suffix), whose one entry,
+  // a folder too, is named by the lock's text: folders only, as an SMB
+  // client caches no handle of a folder and holds no lease on it. Made only
+  // where none is (exists otherwise); its text read ("" for a lock folder
+  // cut short by a kill; missing when there is none); its text renamed;
+  // moved to another suffix unless that name is taken (exists), or missing
+  // when from is gone; removed with its entry.
+  virtual fs_status make_lock(const std::string& target, const std::string& text) = 0;
+  virtual fs_status read_lock(const std::string& target, const std::string& suffix,
+                              std::string* text) = 0;
+  virtual fs_status relabel_lock(const std::string& target, const std::string& from,
+                                 const std::string& to) = 0;
+  virtual fs_status move_lock(const std::string& target, const std::string& from,
+                              const std::string& to) = 0;
+  virtual void remove_lock(const std::string& target, const std::string& suffix) = 0;
+  // This program as a lock's owner: "host NAME boot ID pid N" (the boot's
+  // id empty where the system gives none).
+  virtual std::string owner() = 0;
+  // True when owner (as owner() gives it) is a program of this machine and
+  // boot that no longer runs.
+  virtual bool owner_gone(const std::string& owner) = 0;
+  // A number no other program or lock is likely to have chosen.
+  virtual uint64_t random_token() = 0;
 
   // The system's text for a status's cause.
   virtual std::string describe(fs_status status) = 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace score_save {
@@ -14,6 +15,7 @@ namespace {
 constexpr int max_attempts = 40;
 constexpr int again_pause_ms = 25;
 constexpr int lock_poll_ms = 20;
+constexpr int lock_file_poll_ms = 40;
 // A file found missing is looked for again this often, this far apart,
 // before it counts as missing: another program may be putting it back.
 constexpr int missing_checks = 2;
@@ -189,22 +191,100 @@ void file_score_store::say_notes_once() {
                  fs_.describe(folder).c_str());
 }
 
-fs_status file_score_store::wait_for_lock(fs_file& f, const std::string& target) {
-  int limit = fs_.on_network(target) ? network_lock_wait_ms : local_lock_wait_ms;
+void file_score_store::say_once(const std::string& key, const std::string& line) {
+  if (!said_.insert(key).second) return;
+  std::fprintf(stderr, "gulpniks: %s: %s\n", config_.path.c_str(), line.c_str());
+}
+
+fs_status file_score_store::wait_until_free(int limit_ms, int pause_ms,
+                                            const std::function<fs_status()>& take,
+                                            const std::function<std::string()>& why) {
+  int64_t limit = limit_ms;
   int64_t start = fs_.now_ms();
   bool said = false;
+  // A request to close that came before this wait is the one that began the
+  // save at quit, which waits as any save does; one that comes during a
+  // wait ends it soon, and the waits after it too.
+  bool closed_before = closing() && !close_cut_;
   for (;;) {
-    fs_status st = f.try_lock();
+    fs_status st = take();
     if (st.kind != fs_kind::busy) return st;
     int64_t waited = fs_.now_ms() - start;
+    if (!closed_before && closing() && limit > waited + close_lock_wait_ms) {
+      close_cut_ = true;
+      limit = waited + close_lock_wait_ms;
+    }
     if (waited >= limit) return st;
     if (waited >= show_wait_ms && !said) {
       said = true;
-      std::fprintf(stderr, "gulpniks: waiting for %s: other games are saving it\n",
-                   config_.path.c_str());
+      std::fprintf(stderr, "gulpniks: waiting for %s: %s\n", config_.path.c_str(), why().c_str());
     }
-    fs_.sleep_ms(lock_poll_ms);
+    fs_.sleep_ms(pause_ms);
   }
+}
+
+// The share lock first where the share needs one, then the byte lock.
+file_score_store::outcome file_score_store::take_locks(const std::string& target, fs_file& f,
+                                                       share_lock& lock_file) {
+  bool lock_file_needed = fs_.needs_lock_file(target);
+  // A share lock's lease fits in the share's wait, wherever the file is.
+  int limit =
+      lock_file_needed || fs_.on_network(target) ? network_lock_wait_ms : local_lock_wait_ms;
+  const char* closing_why =
+      "the program was asked to close while another game held it locked; this game's new "
+      "names are not saved";
+  if (fs_.needs_lock_file(target)) {
+    // Each try is a request to the server: not too often, and not in step with the others.
+    fs_status st = wait_until_free(
+        limit, lock_file_poll_ms + static_cast<int>(fs_.random_token() % lock_file_poll_ms),
+        [&] { return lock_file.try_take(); },
+        [&] {
+          std::string who = lock_file.holder().empty() ? "another game" : lock_file.holder();
+          return "its share lock is held by " + who + "; it counts as stopped in " +
+                 std::to_string((lock_file.stale_in_ms() + 999) / 1000) + " s if it stays so";
+        });
+    if (st.kind == fs_kind::busy) {
+      if (close_cut_) return failed(closing_why);
+      return failed(
+          "its share lock stayed held by " +
+          (lock_file.holder().empty() ? std::string("another game") : lock_file.holder()) +
+          " too long");
+    }
+    if (st.kind == fs_kind::stale) return again(st);
+    // A folder that takes no new file, a full disk: the byte lock alone.
+    if (st.kind == fs_kind::denied || st.kind == fs_kind::no_room)
+      say_once("share lock", "cannot make its share lock (" + fs_.describe(st) +
+                                 "); saving under its byte lock alone");
+    else if (!st.ok())
+      return failed("cannot make its share lock (" + fs_.describe(st) + ")");
+    if (!lock_file.broke().empty())
+      say_once("broke " + lock_file.broke(),
+               "took over the lock of " + lock_file.broke() + ", which stopped while saving");
+  }
+  int byte_limit = lock_file.taken() ? kept_byte_lock_ms : limit;
+  fs_status st = wait_until_free(
+      byte_limit, lock_poll_ms, [&] { return f.try_lock(); },
+      [] { return std::string("other games are saving it"); });
+  if (st.kind == fs_kind::busy && lock_file.taken()) {
+    // Held by no game that keeps the share lock's rule: a handle the server
+    // kept open for a game killed while saving.
+    say_once("kept byte lock",
+             "its byte lock is held by a handle the share kept open for a stopped game; saving "
+             "under its share lock");
+    return outcome::done;
+  }
+  if (st.kind == fs_kind::busy) {
+    if (close_cut_) return failed(closing_why);
+    return failed("other games kept it locked too long");
+  }
+  if (st.kind == fs_kind::stale) return again(st);
+  if (!st.ok() && !unlocked_said_) {
+    // No locks here: saving unlocked beats not saving at all.
+    unlocked_said_ = true;
+    std::fprintf(stderr, "gulpniks: %s cannot be locked (%s); saving it without the lock\n",
+                 config_.path.c_str(), fs_.describe(st).c_str());
+  }
+  return outcome::done;
 }
 
 void file_score_store::repair(const std::string& target, fs_file& f, size_t cap) {
@@ -242,8 +322,11 @@ file_score_store::outcome file_score_store::save_in_place(const std::string& tar
   std::vector<uint8_t> copy(copy_header + n);
   size_t copy_size = frame_copy(out, n, copy.data(), copy.size());
   // Where no copy can be made (a folder that takes no file), the write goes on without.
-  bool copied = fs_.write_copy(target, copy.data(), copy_size).ok();
-  if (!copied) fs_.clear_copy(target);  // what a full disk let it make
+  bool copied = false;
+  if (fs_.copy_needed(target)) {
+    copied = fs_.write_copy(target, copy.data(), copy_size).ok();
+    if (!copied) fs_.clear_copy(target);  // what a full disk let it make
+  }
   fs_status st = f.write_over(out, n);
   if (st.ok()) {
     if (copied) fs_.clear_copy(target);
@@ -264,15 +347,16 @@ file_score_store::outcome file_score_store::save_once(size_t cap, score_update u
   if (st.kind == fs_kind::stale) return again(st);
   if (st.kind == fs_kind::missing) return save_first(target, cap, update, old, out);
   if (!f) return failed(fs_.describe(st));
-  st = wait_for_lock(*f, target);
-  if (st.kind == fs_kind::busy) return failed("other games kept it locked too long");
-  if (st.kind == fs_kind::stale) return again(st);
-  if (!st.ok() && !unlocked_said_) {
-    // No locks here: saving unlocked beats not saving at all.
-    unlocked_said_ = true;
-    std::fprintf(stderr, "gulpniks: %s cannot be locked (%s); saving it without the lock\n",
-                 config_.path.c_str(), fs_.describe(st).c_str());
-  }
+  share_lock lock_file(fs_, target);
+  outcome locked = take_locks(target, *f, lock_file);
+  if (locked != outcome::done) return locked;
+  // Another game broke this game's share lock as stale: start again.
+  auto lost_lock = [&] { return lock_file.taken() && !lock_file.still_held(); };
+  auto lock_broken = [this] {
+    last_again_ = "other games took its share lock as stopped";
+    return outcome::again;
+  };
+  if (lost_lock()) return lock_broken();
   if (f->renamed_away(target)) return outcome::again;
   fs_.remove_stale_temps(target);
   repair(target, *f, cap);
@@ -282,6 +366,7 @@ file_score_store::outcome file_score_store::save_once(size_t cap, score_update u
   if (!st.ok()) return failed(fs_.describe(st));
   size_t n = update(score_status::read, old, old_size, out);
   if (n == 0) return outcome::done;
+  if (lost_lock()) return lock_broken();
   if (fs_.way(*f, target) == save_way::replace) {
     st = fs_.put_new(target, f.get(), out, n);
     if (st.ok()) return outcome::done;

@@ -188,6 +188,43 @@ TEST(ScoreFileRuns, GamesSavingAtOnceKeepEachOthersNames) {
   EXPECT_EQ(data.substr(29 * 3, 1), std::string(1, '\0'));  // rank 4 as it was
 }
 
+// SIGTERM while the name entry's save waits for the lock another game
+// holds: the wait ends soon, the names are said not to be saved, the save
+// at quit does not wait the whole wait again, and the status says it.
+TEST(ScoreFileRuns, SigtermDuringTheLockWaitEndsItUnsaved) {
+  POSIX_PROGRAM_ONLY("Wine ends a Windows program on SIGTERM without its handlers");
+  temp_dir dir;
+  std::string file = dir.file("hiscores.dat");
+  dir.write("hiscores.dat", std::string(1740, '\0'));
+  int lock_fd = open(file.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(lock_fd, 0);
+  ASSERT_TRUE(hold_score_lock(lock_fd));
+  pid_t pid = start_game(dir, file, enter_name_and_stay("Ann"));
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(keeps_open(pid, file));  // waiting at its save
+  kill(pid, SIGTERM);
+  int status = 0;
+  pid_t ended = 0;
+  // Far longer than the wait after a request to close; a hang fails here.
+  for (int i = 0; i < 600 && ended == 0; ++i) {
+    ended = waitpid(pid, &status, WNOHANG);
+    if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (ended == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    FAIL() << "the game went on waiting: " << dir.read("err.txt");
+  }
+  close(lock_fd);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  std::string err = dir.read("err.txt");
+  EXPECT_NE(err.find("asked to close"), std::string::npos) << err;
+  EXPECT_NE(err.find("not saved"), std::string::npos) << err;
+  EXPECT_EQ(err.find("kept it locked too long"), std::string::npos) << err;
+  EXPECT_EQ(dir.read("hiscores.dat"), std::string(1740, '\0'));
+  EXPECT_EQ(dir.read("out.txt"), "");  // no state line: the entry was never saved
+}
+
 TEST(ScoreFileRuns, FailedSaveEndsWithStatusOneAndLeavesTheOldFile) {
   POSIX_PROGRAM_ONLY("/proc and POSIX's error texts");
   temp_dir dir;

@@ -84,6 +84,7 @@ cat >/etc/samba/smb.conf <<'EOF'
   log file = /var/log/samba/log.%m
   disable netbios = yes
   smb ports = 445
+  log level = 1 oplock:3 locking:3
 [class]
   path = /srv/class
   read only = no
@@ -142,6 +143,54 @@ game_script() {
     printf 'type %s\ntap Enter\nwait 10\ntap Esc\nwait 5\nstate\n' "$name"
   done
   printf 'tap Esc\nwait 5\n'
+}
+
+# The path of an open that process p waits in: openat's second argument,
+# read from its memory.
+opening() {
+  local nr addr
+  read -r nr _ addr _ <"/proc/$1/syscall" 2>/dev/null || return 0
+  [ "$nr" = 257 ] || return 0
+  echo "opening $(dd if="/proc/$1/mem" bs=512 count=1 iflag=skip_bytes skip=$((addr)) 2>/dev/null |
+    tr '\0' '\n' | head -n 1)"
+}
+
+# What holds the share's locks and handles now (fs, the games still running).
+snapshot() {
+  local fs=$1 pending=$2 c k p fd
+  echo "== still running: $(echo $pending)"
+  case $fs in
+    smb*)
+      echo "== server: smbstatus -L -b -v"
+      timeout 20 smbstatus -L -b -v 2>&1 | tail -n 200
+      echo "== server: smbstatus -B (byte-range locks)"
+      timeout 20 smbstatus -B 2>&1 | tail -n 100 ;;
+  esac
+  echo "== server: /proc/locks"
+  cat /proc/locks
+  for c in "${clients[@]}"; do
+    echo "== client $c: /proc/locks"
+    on "$c" cat /proc/locks
+    if [ -e /proc/fs/cifs/DebugData ]; then
+      echo "== client $c: cifs open files"
+      on "$c" cat /proc/fs/cifs/open_files 2>/dev/null
+    fi
+  done
+  [ -e /proc/fs/cifs/DebugData ] && { echo "== cifs DebugData"; cat /proc/fs/cifs/DebugData; }
+  for k in $pending; do
+    p=$(cat "/tmp/games/g$k/pid" 2>/dev/null) || continue
+    echo "== game $k (pid $p, client $(cat "/tmp/games/g$k/client")): $(tail -n 1 "/tmp/games/g$k/err.txt")"
+    echo "wchan $(cat "/proc/$p/wchan" 2>/dev/null)"
+    opening "$p"
+    cat "/proc/$p/stack" 2>/dev/null
+    for fd in /proc/"$p"/fd/*; do
+      [ "$(readlink "$fd")" = "${file:-}" ] || [[ "$(readlink "$fd")" == */class/* ]] || continue
+      echo "fd ${fd##*/} -> $(readlink "$fd")"
+      cat "/proc/$p/fdinfo/${fd##*/}"
+    done
+  done
+  echo "== dmesg"
+  dmesg | tail -n 60
 }
 
 # Milliseconds since the epoch.
@@ -225,14 +274,27 @@ run_round() {
       if [ ! -e "/tmp/games/g$k/status" ]; then
         # Where it waits: the call, and the kernel's stack under it.
         p=$(cat "/tmp/games/g$k/pid")
-        { echo "in $(cat "/proc/$p/wchan"):"; cat "/proc/$p/stack"; } >"/tmp/games/g$k/hung" 2>&1
+        { echo "in $(cat "/proc/$p/wchan"): $(opening "$p")"; cat "/proc/$p/stack"; } >"/tmp/games/g$k/hung" 2>&1
         kill -9 "$p" || true
       fi
     done
   ) &
   local watchdog=$!
+  # Who holds what while games still wait: the server's opens and locks,
+  # each client's handles and locks, and the waiting games' descriptors.
+  (
+    for at in 40 80 110; do
+      sleep $((at - ${last:-0}))
+      last=$at
+      pending=$(for ((k = 0; k < games; ++k)); do [ -e "/tmp/games/g$k/status" ] || echo "$k"; done)
+      [ -n "$pending" ] || exit 0
+      snapshot "$fs" "$pending" >"$out/held-$at.txt" 2>&1
+    done
+  ) &
+  local snooper=$!
   wait "${pids[@]}"
-  kill "$watchdog" 2>/dev/null || true
+  kill "$watchdog" "$snooper" 2>/dev/null || true
+  dmesg -c >"$out/dmesg.txt" 2>&1 || true
   rm /tmp/games/watch
   wait  # the watchdog, the watcher and the killers
   # Each game's end from the start.
@@ -256,6 +318,7 @@ run_round() {
   echo "$rc" >"$out/final.status"
   cp "$dir/hiscores.dat" "$out/hiscores.dat" 2>/dev/null || true
   ls -la "$dir" >"$out/folder.txt"
+  case $fs in smb*) cat /var/log/samba/log.* >"$out/samba.log" 2>/dev/null; : >/dev/null ;; esac
   for ((k = 0; k < games; ++k)); do
     mkdir -p "$out/g$k"
     rm -f "/tmp/games/g$k/ready"

@@ -9,7 +9,8 @@
 # reader watches the file meanwhile. It fails unless every name a game has
 # seen saved is in the file exactly once, the file is 1740 bytes and read
 # back by the game at every moment, no game fails or hangs, and on SMB
-# mounted `nobrl` (no locks shared) every game says so.
+# mounted `nobrl` (byte locks not shared) every game says so; there too the
+# lock file beside the score file keeps every name.
 #
 # share_test.sh [--only FS,...] [--no-kills FS,...] [--rounds N] [--games G] [--keep] [GAME]
 # share_test.sh --results DIR   judges again a run kept with --keep
@@ -211,8 +212,8 @@ for fs in $file_systems; do
         sum[confirmed]=$((sum[confirmed] + 1))
         grep -qx "$n" <<<"$present" && continue
         sum[lost]=$((sum[lost] + 1))
-        # Where no lock is shared, a loss is what the game has warned of.
-        [ "$fs" = smb-nobrl ] || fault "lost $n"
+        # SMB's lock file is seen by every machine, nobrl or not.
+        fault "lost $n"
       done
     done
     w=$dir/watch.txt

@@ -19,6 +19,7 @@
 #include "platform/score_store.h"
 #include "platform/setup.h"
 #include "stores/save_layer.h"
+#include "stores/share_lock.h"
 
 namespace {
 
@@ -50,6 +51,18 @@ struct folder {
     out << bytes;
   }
   bool has(const std::string& name) const { return fs::exists(path / name); }
+  // A lock folder named name whose entry is text ("": none, as a kill leaves it).
+  void plant_lock(const std::string& name, const std::string& text) const {
+    fs::remove_all(path / name);
+    fs::create_directories(text.empty() ? path / name : path / name / text);
+  }
+  // The text of the lock folder named name ("" when it has none).
+  std::string lock_of(const std::string& name) const {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(path / name, ec))
+      return e.path().filename().string();
+    return "";
+  }
 };
 
 // Thrown by a fault that stands for the program being killed there.
@@ -147,22 +160,57 @@ class faulty_fs : public score_save::score_fs {
   }
   void remove_stale_temps(const std::string& t) override { real.remove_stale_temps(t); }
   fs_status write_copy(const std::string& t, const uint8_t* d, size_t n) override {
+    ++copies_written;
     return real.write_copy(t, d, n);
   }
   fs_status read_copy(const std::string& t, uint8_t* d, size_t c, size_t* n) override {
     return real.read_copy(t, d, c, n);
   }
   void clear_copy(const std::string& t) override { real.clear_copy(t); }
+  bool copy_needed(const std::string& t) override { return !lock_file && real.copy_needed(t); }
   fs_status folder_takes_files(const std::string& t) override { return real.folder_takes_files(t); }
   std::string folder_name(const std::string& t) override { return real.folder_name(t); }
   std::string lock_note(const std::string& t) override { return real.lock_note(t); }
   void make_writable(const std::string& t) override { real.make_writable(t); }
   bool on_network(const std::string& t) override { return real.on_network(t); }
+  bool needs_lock_file(const std::string& t) override {
+    return lock_file || real.needs_lock_file(t);
+  }
+  fs_status make_lock(const std::string& t, const std::string& x) override {
+    if (failing_makes > 0) {
+      --failing_makes;
+      return {fs_kind::failed, 0};
+    }
+    return real.make_lock(t, x);
+  }
+  fs_status read_lock(const std::string& t, const std::string& s, std::string* x) override {
+    return real.read_lock(t, s, x);
+  }
+  fs_status relabel_lock(const std::string& t, const std::string& a,
+                         const std::string& b) override {
+    return real.relabel_lock(t, a, b);
+  }
+  fs_status move_lock(const std::string& t, const std::string& a, const std::string& b) override {
+    if (before_rename) before_rename();
+    return real.move_lock(t, a, b);
+  }
+  void remove_lock(const std::string& t, const std::string& s) override { real.remove_lock(t, s); }
+  std::string owner() override { return real.owner(); }
+  bool owner_gone(const std::string& o) override { return real.owner_gone(o); }
+  uint64_t random_token() override { return real.random_token(); }
   std::string describe(fs_status st) override { return real.describe(st); }
-  void sleep_ms(int ms) override { clock_ms += ms; }
+  void sleep_ms(int ms) override {
+    clock_ms += ms;
+    if (on_sleep) on_sleep();
+  }
   int64_t now_ms() override { return clock_ms; }
 
   std::string other = std::string(cap, 'o');  // the bytes of the game that gets there first
+  bool lock_file = false;                     // as on a share that takes the share lock
+  int failing_makes = 0;
+  int copies_written = 0;          // share locks the share fails to make
+  std::function<void()> on_sleep;  // another program, while this one waits
+  std::function<void()> before_rename;
 
  private:
   score_save::score_fs& real = system_score_fs();
@@ -412,6 +460,273 @@ TEST(SaveProcedure, ResetForgetsTheStore) {
   EXPECT_FALSE(saved);
   EXPECT_NE(err.find("no score store"), std::string::npos) << err;
   EXPECT_FALSE(dir.has("hiscores.dat"));
+}
+
+// The share lock's rules, on this system's layer with a clock of the test's.
+const std::string lock_name = ".hiscores.dat.lock";
+const std::string other_owner = "host pc9 boot - pid 77";
+
+std::string other_lock(uint64_t beat = 0) {
+  return score_save::format_lock(other_owner, 0x1234, beat);
+}
+
+// A program of this machine and boot that runs no more.
+std::string stopped_owner() {
+  std::string mine = system_score_fs().owner();
+  return mine.substr(0, mine.rfind(" pid ")) + " pid 999999999";
+}
+
+TEST(ShareLock, TakesBreaksOrWaitsAsItsHolderStands) {
+  const int lease = score_save::lock_lease_ms;
+  const struct {
+    const char* what;
+    std::string there;                                   // the share lock at the start ("-": none)
+    std::vector<int> tries_at;                           // the clock at each try
+    std::function<void(faulty_fs&, folder&)> meanwhile;  // before each break's rename
+    bool beating;                                        // its holder beats between the tries
+    bool taken;                                          // the last try took it
+    const char* broke;                                   // whose lock it broke ("" none)
+    std::string left;  // the share lock after ("mine", or its text)
+  } cases[] = {
+      {"no share lock: taken", "-", {0}, nullptr, false, true, "", "mine"},
+      {"another machine's lock, unchanged for less than the lease",
+       other_lock(),
+       {0, lease - 1},
+       nullptr,
+       false,
+       false,
+       "",
+       other_lock()},
+      {"another machine's lock, unchanged for the lease: broken",
+       other_lock(),
+       {0, lease},
+       nullptr,
+       false,
+       true,
+       "pc9, program 77",
+       "mine"},
+      {"a lock whose holder beats is never stale",
+       other_lock(),
+       {0, lease, 2 * lease, 3 * lease},
+       nullptr,
+       true,
+       false,
+       "",
+       other_lock(3)},
+      {"a lock cut short by a kill at its making",
+       "",
+       {0, lease},
+       nullptr,
+       false,
+       true,
+       "a game that left no name",
+       "mine"},
+      {"a lock of this machine's stopped program: broken at once",
+       "stopped",
+       {0},
+       nullptr,
+       false,
+#ifdef _WIN32
+       false,
+       "",
+       "stopped"},  // Windows names no boot: the lease alone
+#else
+       true,
+       "",
+       "mine"},
+#endif
+      {"another breaker took it aside first",
+       other_lock(),
+       {0, lease},
+       [](faulty_fs&, folder& d) {
+         d.plant_lock(lock_name + ".broken-0000000000001234", other_lock());
+       },
+       false,
+       false,
+       "",
+       other_lock()},
+      {"a lock taken between the look and the break is put back",
+       other_lock(),
+       {0, lease},
+       [](faulty_fs&, folder& d) {
+         d.plant_lock(lock_name, score_save::format_lock("host pc8 boot - pid 5", 0x99, 0));
+       },
+       false,
+       false,
+       "",
+       score_save::format_lock("host pc8 boot - pid 5", 0x99, 0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    folder dir;
+    std::string path = dir.file("hiscores.dat");
+    dir.write("hiscores.dat", old_bytes);
+    std::string there =
+        c.there == "stopped" ? score_save::format_lock(stopped_owner(), 7, 0) : c.there;
+    if (there != "-") dir.plant_lock(lock_name, there);
+    faulty_fs layer;
+    if (c.meanwhile) layer.before_rename = [&] { c.meanwhile(layer, dir); };
+    score_save::share_lock lock(layer, path);
+    fs_status st;
+    uint64_t beat = 0;
+    for (int at : c.tries_at) {
+      if (c.beating && at > 0) dir.plant_lock(lock_name, other_lock(++beat));
+      layer.clock_ms = at;
+      st = lock.try_take();
+    }
+    EXPECT_EQ(st.ok(), c.taken) << static_cast<int>(st.kind);
+    EXPECT_EQ(lock.taken(), c.taken);
+    if (!c.taken) {
+      EXPECT_EQ(st.kind, fs_kind::busy);
+    }
+    if (c.broke[0] != '\0') {
+      EXPECT_EQ(lock.broke(), c.broke);
+    }
+    std::string left = dir.lock_of(lock_name);
+    if (std::string(c.left) == "mine") {
+      score_save::lock_text t = score_save::parse_lock(left);
+      EXPECT_TRUE(t.whole) << left;
+      EXPECT_EQ(t.owner, system_score_fs().owner());
+    } else {
+      EXPECT_EQ(left, c.left == std::string("stopped") ? there : c.left);
+    }
+    // No lock was left aside but the planted one.
+    EXPECT_EQ(dir.has(lock_name + ".broken-0000000000001234"),
+              c.meanwhile != nullptr && c.broke[0] == '\0' && c.left == other_lock());
+    lock.release();
+    if (c.taken) {
+      EXPECT_FALSE(dir.has(lock_name));  // its own, removed
+    } else {
+      EXPECT_TRUE(dir.has(lock_name));  // another's, left
+    }
+  }
+}
+
+// The holder beats while it holds the lock, finds out when another game
+// broke it, and never removes a lock that is not its own.
+TEST(ShareLock, HolderBeatsAndSeesItsLockBroken) {
+  folder dir;
+  std::string path = dir.file("hiscores.dat");
+  dir.write("hiscores.dat", old_bytes);
+  faulty_fs layer;
+  score_save::share_lock lock(layer, path);
+  ASSERT_TRUE(lock.try_take().ok());
+  score_save::lock_text first = score_save::parse_lock(dir.lock_of(lock_name));
+  layer.clock_ms = score_save::lock_beat_ms - 1;
+  EXPECT_TRUE(lock.still_held());
+  EXPECT_EQ(score_save::parse_lock(dir.lock_of(lock_name)).beat, 0u);  // no beat due yet
+  layer.clock_ms = score_save::lock_beat_ms;
+  EXPECT_TRUE(lock.still_held());
+  score_save::lock_text beaten = score_save::parse_lock(dir.lock_of(lock_name));
+  EXPECT_EQ(beaten.beat, 1u);
+  EXPECT_EQ(beaten.token, first.token);
+  // Broken as stale by a game that then took it.
+  dir.plant_lock(lock_name, other_lock());
+  EXPECT_FALSE(lock.still_held());
+  lock.release();
+  EXPECT_EQ(dir.lock_of(lock_name), other_lock());
+  // And two programs never hold it at once.
+  fs::remove_all(dir.file(lock_name));
+  score_save::share_lock a(layer, path), b(layer, path);
+  EXPECT_TRUE(a.try_take().ok());
+  EXPECT_EQ(b.try_take().kind, fs_kind::busy);
+}
+
+// A save on a share that takes the share lock.
+TEST(SaveProcedure, OnAShareTakesTheShareLockFirst) {
+  const struct {
+    const char* what;
+    std::string there;  // the share lock at the start ("-": none)
+    bool beating;       // its holder beats all along
+    int busy_locks;     // byte lock tries that find it held
+    bool saved;
+    const char* said;  // in what it said ("" for silence)
+  } cases[] = {
+      {"no other game: saved", "-", false, 0, true, ""},
+      {"a stopped game's lock: broken after the lease, saved", other_lock(), false, 0, true,
+       "took over the lock of pc9, program 77"},
+      {"a game holding it the whole wait", other_lock(), true, 0, false,
+       "stayed held by pc9, program 77"},
+      {"a byte lock the share kept for a killed game: saved under the share lock", "-", false,
+       1 << 30, true, "kept open"},
+      {"a share that fails to make the share lock for a moment", "-", false, 0, true, ""},
+      {"a share that never makes the share lock: not saved unlocked", "-", false, 0, false,
+       "cannot save"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    folder dir;
+    std::string path = dir.file("hiscores.dat");
+    dir.write("hiscores.dat", old_bytes);
+    if (c.there != "-") dir.plant_lock(lock_name, c.there);
+    faulty_fs layer;
+    layer.lock_file = true;
+    layer.f.busy_locks = c.busy_locks;
+    if (std::string(c.what).find("fails to make") != std::string::npos) layer.failing_makes = 20;
+    if (std::string(c.what).find("never makes") != std::string::npos) layer.failing_makes = 1 << 30;
+    uint64_t beat = 0;
+    if (c.beating)
+      layer.on_sleep = [&] {
+        if (layer.clock_ms % 1000 < 50) dir.plant_lock(lock_name, other_lock(++beat));
+      };
+    next = new_bytes;
+    bool ok = false;
+    std::string err = stderr_of([&] { ok = file_score_store(layer, {path}).save(cap, put_next); });
+    EXPECT_EQ(ok, c.saved) << err;
+    EXPECT_EQ(dir.read("hiscores.dat"), c.saved ? new_bytes : old_bytes);
+    if (*c.said == '\0') {
+      EXPECT_EQ(err, "");
+    } else {
+      EXPECT_NE(err.find(c.said), std::string::npos) << err;
+    }
+    // One write on SMB reaches the server whole: no repair copy there.
+    EXPECT_EQ(layer.copies_written, 0);
+    // Its own share lock is gone; another's is left as it was.
+    EXPECT_EQ(dir.has(lock_name), c.beating);
+  }
+}
+
+// A request to close during a save's wait for the lock ends the wait soon,
+// and says that the names are not saved; the save at quit that a request
+// to close began waits as any save does.
+bool asked_to_close = false;
+bool closing_now() { return asked_to_close; }
+
+TEST(SaveProcedure, RequestToCloseEndsTheWait) {
+  folder dir;
+  std::string path = dir.file("hiscores.dat");
+  dir.write("hiscores.dat", old_bytes);
+  faulty_fs layer;
+  layer.f.busy_locks = 1 << 30;
+  asked_to_close = false;
+  layer.on_sleep = [&] {
+    if (layer.clock_ms >= 1000) asked_to_close = true;
+  };
+  file_score_store store(layer, {path, false, closing_now});
+  next = new_bytes;
+  bool ok = true;
+  std::string err = stderr_of([&] { ok = store.save(cap, put_next); });
+  EXPECT_FALSE(ok);
+  EXPECT_NE(err.find("asked to close"), std::string::npos) << err;
+  EXPECT_NE(err.find("not saved"), std::string::npos) << err;
+  EXPECT_LE(layer.clock_ms, 1000 + score_save::close_lock_wait_ms + 100);
+  // The save at quit after it does not wait the whole wait either.
+  int64_t before = layer.clock_ms;
+  stderr_of([&] { ok = store.save(cap, put_next); });
+  EXPECT_FALSE(ok);
+  EXPECT_LE(layer.clock_ms - before, score_save::close_lock_wait_ms + 100);
+  EXPECT_EQ(dir.read("hiscores.dat"), old_bytes);
+
+  // Asked before the save began: the lock freed after 10 s is waited for.
+  faulty_fs quitting;
+  quitting.f.busy_locks = 10000 / 20;
+  asked_to_close = true;
+  std::string said = stderr_of([&] {
+    ok = file_score_store(quitting, {path, false, closing_now}).save(cap, put_next);
+  });
+  EXPECT_TRUE(ok) << said;
+  EXPECT_EQ(dir.read("hiscores.dat"), new_bytes);
+  asked_to_close = false;
 }
 
 }  // namespace

@@ -13,7 +13,10 @@
 // and that game's file is then read and merged as usual.
 #include "stores/posix/score_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/sysmacros.h>
@@ -107,11 +110,49 @@ bool network_type(long type) {
   }
 }
 
-std::string copy_name(const std::string& target) {
+// A hidden file beside target: ".NAME" and the suffix.
+std::string side_name(const std::string& target, const std::string& suffix) {
   std::string dir = parent_dir(target);
   std::string base =
       target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
-  return dir + "/." + base + ".saving";
+  return dir + "/." + base + suffix;
+}
+
+std::string copy_name(const std::string& target) { return side_name(target, ".saving"); }
+
+// SMB's byte locks live in the server's handle of the file (statfs's f_type).
+bool smb_type(long type) {
+  switch (static_cast<unsigned long>(type)) {
+    case 0xFF534D42:  // CIFS
+    case 0xFE534D42:  // SMB2
+    case 0x517B:      // SMB
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string host_name() {
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0) return "unknown";
+  return name;
+}
+
+std::string boot_id() {
+  std::ifstream in("/proc/sys/kernel/random/boot_id");
+  std::string id;
+  in >> id;
+  return id;
+}
+
+// The owner's words: "host NAME boot ID pid N".
+std::string owner_field(const std::string& owner, const std::string& key) {
+  std::istringstream in(owner);
+  std::string word, value;
+  while (in >> word) {
+    if (word == key && in >> value) return value;
+  }
+  return "";
 }
 
 // The mount's options as /proc/self/mountinfo gives them ("" when unknown):
@@ -255,6 +296,11 @@ class posix_fs : public score_save::score_fs {
 
   fs_status read_copy(const std::string& target, uint8_t* data, size_t cap, size_t* size) override {
     *size = 0;
+    // Looked at first: most of the time there is no copy, or an empty one,
+    // and an open on a share is a request that may wait for other clients.
+    struct stat st;
+    if (lstat(copy_name(target).c_str(), &st) != 0) return from_io_errno(errno);
+    if (S_ISREG(st.st_mode) && st.st_size == 0) return {};
     opened f = open_regular(copy_name(target), O_RDONLY);
     if (!f.fd.valid())
       return f.err == 0 ? fs_status{fs_kind::not_regular, 0} : from_io_errno(f.err);
@@ -268,6 +314,8 @@ class posix_fs : public score_save::score_fs {
     opened f = open_regular(name, O_WRONLY);
     if (f.fd.valid() && ftruncate(f.fd.get(), 0) == 0) score_io.fsync(f.fd.get());
   }
+
+  bool copy_needed(const std::string& target) override { return !needs_lock_file(target); }
 
   fs_status folder_takes_files(const std::string& target) override {
     if (access(parent_dir(target).c_str(), W_OK | X_OK) == 0) return {};
@@ -284,6 +332,10 @@ class posix_fs : public score_save::score_fs {
       return "";
     const char* which = unshared_lock_option(mount_options(st.st_dev));
     if (which == nullptr) return "";
+    if (smb_type(static_cast<long>(sf.f_type)))
+      return std::string("the share is mounted with ") + which +
+             ", so other machines do not see byte locks; this game locks the file with a lock "
+             "folder beside it instead, which every machine sees";
     return std::string("the share is mounted with ") + which +
            ", so other machines do not see this game's lock: games saving at the same time on "
            "other machines can lose each other's names";
@@ -301,6 +353,93 @@ class posix_fs : public score_save::score_fs {
     struct statfs sf;
     return statfs(parent_dir(target).c_str(), &sf) == 0 &&
            network_type(static_cast<long>(sf.f_type));
+  }
+
+  bool needs_lock_file(const std::string& target) override {
+    struct statfs sf;
+    return statfs(parent_dir(target).c_str(), &sf) == 0 && smb_type(static_cast<long>(sf.f_type));
+  }
+
+  fs_status make_lock(const std::string& target, const std::string& text) override {
+    std::string dir = side_name(target, ".lock");
+    if (mkdir(dir.c_str(), 0755) != 0) return from_io_errno(errno);
+    if (mkdir((dir + "/" + text).c_str(), 0755) == 0) return {};
+    int err = errno;
+    rmdir(dir.c_str());
+    return from_io_errno(err);
+  }
+
+  fs_status read_lock(const std::string& target, const std::string& suffix,
+                      std::string* text) override {
+    text->clear();
+    std::string dir = side_name(target, suffix);
+    DIR* d = opendir(dir.c_str());
+    if (d == nullptr) return from_io_errno(errno);
+    while (struct dirent* e = readdir(d)) {
+      std::string name = e->d_name;
+      if (name != "." && name != "..") {
+        *text = name;
+        break;
+      }
+    }
+    closedir(d);
+    return {};
+  }
+
+  fs_status relabel_lock(const std::string& target, const std::string& from,
+                         const std::string& to) override {
+    std::string dir = side_name(target, ".lock") + "/";
+    if (rename((dir + from).c_str(), (dir + to).c_str()) != 0) return from_io_errno(errno);
+    return {};
+  }
+
+  // A rename that never replaces: renameat2's, else a plain one, which
+  // moves no folder over one that holds an entry.
+  fs_status move_lock(const std::string& target, const std::string& from,
+                      const std::string& to) override {
+    std::string a = side_name(target, from), b = side_name(target, to);
+    if (renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_NOREPLACE) == 0) return {};
+    if (errno != EINVAL && errno != ENOSYS) return from_io_errno(errno);
+    struct stat st;
+    if (lstat(b.c_str(), &st) == 0) return {fs_kind::exists, EEXIST};
+    if (rename(a.c_str(), b.c_str()) == 0) return {};
+    if (errno == ENOTEMPTY) return {fs_kind::exists, errno};
+    return from_io_errno(errno);
+  }
+
+  void remove_lock(const std::string& target, const std::string& suffix) override {
+    std::string dir = side_name(target, suffix);
+    std::string text;
+    while (read_lock(target, suffix, &text).ok() && !text.empty()) {
+      std::string entry = dir;
+      entry.append("/").append(text);
+      if (rmdir(entry.c_str()) != 0) break;
+    }
+    rmdir(dir.c_str());
+  }
+
+  std::string owner() override {
+    return "host " + host_name() + " boot " + boot_id() + " pid " + std::to_string(getpid());
+  }
+
+  bool owner_gone(const std::string& owner) override {
+    std::string boot = owner_field(owner, "boot"), pid = owner_field(owner, "pid");
+    if (owner_field(owner, "host") != host_name() || boot.empty() || boot != boot_id() ||
+        pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos || pid.size() > 9)
+      return false;
+    pid_t p = static_cast<pid_t>(std::stol(pid));
+    return p > 0 && kill(p, 0) != 0 && errno == ESRCH;
+  }
+
+  uint64_t random_token() override {
+    uint64_t v = 0;
+    if (getrandom(&v, sizeof v, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof v)) {
+      struct timespec t;
+      clock_gettime(CLOCK_REALTIME, &t);
+      v = (static_cast<uint64_t>(t.tv_nsec) << 32) ^ static_cast<uint64_t>(t.tv_sec) ^
+          static_cast<uint64_t>(getpid());
+    }
+    return v;
   }
 
   std::string describe(fs_status st) override {

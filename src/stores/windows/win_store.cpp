@@ -1,5 +1,6 @@
 #include "stores/windows/win_store.h"
 
+#include <random>
 #include <string>
 
 #include "os/windows/wide.h"
@@ -59,9 +60,19 @@ fs_status from_error(unsigned long err) {
   return {kind, static_cast<long>(err)};
 }
 
-std::wstring copy_name(const std::wstring& target) {
+// A hidden file beside target: ".NAME" and the suffix.
+std::wstring side_name(const std::wstring& target, const std::string& suffix) {
   std::wstring folder = folder_of(target);
-  return folder + L"\\." + target.substr(folder.size() + 1) + L".saving";
+  return folder + L"\\." + target.substr(folder.size() + 1) + to_wide(suffix);
+}
+
+std::wstring copy_name(const std::wstring& target) { return side_name(target, ".saving"); }
+
+std::string computer_name() {
+  wchar_t name[256];
+  DWORD n = 256;
+  if (!GetComputerNameExW(ComputerNameDnsHostname, name, &n)) return "unknown";
+  return to_utf8(std::wstring(name, n));
 }
 
 // Flushes to the disk all that was written through h.
@@ -152,6 +163,8 @@ class win_fs : public score_save::score_fs {
     if (f.writable) flushed(f.h.get(), write_start(f.h.get(), nullptr, 0));
   }
 
+  bool copy_needed(const std::string& target) override { return !needs_lock_file(target); }
+
   fs_status folder_takes_files(const std::string& target) override {
     unsigned long err = 0;
     if (folder_takes_new_file(folder_of(to_wide(target)), &err)) return {};
@@ -180,6 +193,73 @@ class win_fs : public score_save::score_fs {
     wchar_t root[MAX_PATH];
     if (!GetVolumePathNameW(wide.c_str(), root, MAX_PATH)) return false;
     return GetDriveTypeW(root) == DRIVE_REMOTE;
+  }
+
+  bool needs_lock_file(const std::string& target) override { return on_network(target); }
+
+  fs_status make_lock(const std::string& target, const std::string& text) override {
+    std::wstring dir = side_name(to_wide(target), ".lock");
+    if (!CreateDirectoryW(dir.c_str(), nullptr)) return from_error(GetLastError());
+    SetFileAttributesW(dir.c_str(), FILE_ATTRIBUTE_HIDDEN);
+    if (CreateDirectoryW((dir + L"\\" + to_wide(text)).c_str(), nullptr)) return {};
+    unsigned long err = GetLastError();
+    RemoveDirectoryW(dir.c_str());
+    return from_error(err);
+  }
+
+  fs_status read_lock(const std::string& target, const std::string& suffix,
+                      std::string* text) override {
+    text->clear();
+    std::wstring dir = side_name(to_wide(target), suffix);
+    DWORD attributes = GetFileAttributesW(dir.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return from_error(GetLastError());
+    WIN32_FIND_DATAW found;
+    HANDLE h = FindFirstFileW((dir + L"\\*").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return from_error(GetLastError());
+    do {
+      std::wstring name = found.cFileName;
+      if (name != L"." && name != L"..") {
+        *text = to_utf8(name);
+        break;
+      }
+    } while (FindNextFileW(h, &found));
+    FindClose(h);
+    return {};
+  }
+
+  fs_status relabel_lock(const std::string& target, const std::string& from,
+                         const std::string& to) override {
+    std::wstring dir = side_name(to_wide(target), ".lock") + L"\\";
+    if (MoveFileExW((dir + to_wide(from)).c_str(), (dir + to_wide(to)).c_str(), 0)) return {};
+    return from_error(GetLastError());
+  }
+
+  // Without MOVEFILE_REPLACE_EXISTING a move never replaces anything.
+  fs_status move_lock(const std::string& target, const std::string& from,
+                      const std::string& to) override {
+    std::wstring wide = to_wide(target);
+    if (MoveFileExW(side_name(wide, from).c_str(), side_name(wide, to).c_str(), 0)) return {};
+    return from_error(GetLastError());
+  }
+
+  void remove_lock(const std::string& target, const std::string& suffix) override {
+    std::wstring dir = side_name(to_wide(target), suffix);
+    std::string text;
+    while (read_lock(target, suffix, &text).ok() && !text.empty())
+      if (!RemoveDirectoryW((dir + L"\\" + to_wide(text)).c_str())) break;
+    RemoveDirectoryW(dir.c_str());
+  }
+
+  // Windows gives no boot's id here: another game's lock is stale by its lease alone.
+  std::string owner() override {
+    return "host " + computer_name() + " boot - pid " + std::to_string(GetCurrentProcessId());
+  }
+  bool owner_gone(const std::string&) override { return false; }
+
+  uint64_t random_token() override {
+    std::random_device rd;
+    uint64_t v = (static_cast<uint64_t>(rd()) << 32) ^ rd();
+    return v ^ GetTickCount64() ^ (static_cast<uint64_t>(GetCurrentProcessId()) << 16);
   }
 
   std::string describe(fs_status st) override {
