@@ -287,18 +287,24 @@ file_score_store::outcome file_score_store::take_locks(const std::string& target
   return outcome::done;
 }
 
-void file_score_store::repair(const std::string& target, fs_file& f, size_t cap) {
+size_t file_score_store::repair(const std::string& target, fs_file& f, size_t cap, uint8_t* old) {
   std::vector<uint8_t> copy(copy_header + cap + 1);
   size_t copy_size = 0;
-  if (!fs_.read_copy(target, copy.data(), copy.size(), &copy_size).ok() || copy_size == 0) return;
+  if (!fs_.read_copy(target, copy.data(), copy.size(), &copy_size).ok() || copy_size == 0) return 0;
   const uint8_t* bytes = nullptr;
   size_t n = unframe_copy(copy.data(), copy_size, &bytes);
   // A copy cut short: the file was not yet touched by its save.
   if (n == 0 || n > cap) {
     fs_.clear_copy(target);
-    return;
+    return 0;
   }
-  if (f.writable() && f.write_over(bytes, n).ok()) fs_.clear_copy(target);
+  if (f.writable() && f.write_over(bytes, n).ok()) {
+    fs_.clear_copy(target);
+    return 0;
+  }
+  // The file may be torn: the copy's tables are the ones this save builds on.
+  std::memcpy(old, bytes, n);
+  return n;
 }
 
 file_score_store::outcome file_score_store::save_first(const std::string& target, size_t cap,
@@ -359,17 +365,23 @@ file_score_store::outcome file_score_store::save_once(size_t cap, score_update u
   if (lost_lock()) return lock_broken();
   if (f->renamed_away(target)) return outcome::again;
   fs_.remove_stale_temps(target);
-  repair(target, *f, cap);
-  size_t old_size = 0;
-  st = f->read(old, cap, &old_size);
-  if (st.kind == fs_kind::stale) return again(st);
-  if (!st.ok()) return failed(fs_.describe(st));
+  size_t old_size = repair(target, *f, cap, old);
+  if (old_size == 0) {
+    st = f->read(old, cap, &old_size);
+    if (st.kind == fs_kind::stale) return again(st);
+    if (!st.ok()) return failed(fs_.describe(st));
+  }
   size_t n = update(score_status::read, old, old_size, out);
   if (n == 0) return outcome::done;
   if (lost_lock()) return lock_broken();
   if (fs_.way(*f, target) == save_way::replace) {
     st = fs_.put_new(target, f.get(), out, n);
-    if (st.ok()) return outcome::done;
+    if (st.ok()) {
+      // A copy the old file could not take is in the new one: it must not
+      // outlive it, or readers and the next save would take it for newer.
+      fs_.clear_copy(target);
+      return outcome::done;
+    }
     if (st.kind == fs_kind::stale) return again(st);
     // A folder that takes no new file, a full disk: the old file's place will do.
     if (st.kind != fs_kind::denied && st.kind != fs_kind::no_room) return failed(fs_.describe(st));

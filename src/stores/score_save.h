@@ -98,7 +98,9 @@ class file_score_store : public score_store {
   // Says a line once per store (by its key).
   void say_once(const std::string& key, const std::string& line);
   bool still_missing(const std::string& target);
-  void repair(const std::string& target, score_save::fs_file& f, size_t cap);
+  // Puts back the whole repair copy a killed save left; when the file
+  // cannot take it, gives its bytes in old (their count) for this save.
+  size_t repair(const std::string& target, score_save::fs_file& f, size_t cap, uint8_t* old);
   void say_notes_once();
   outcome failed(const std::string& why);
   // Start again, for this cause (said if the attempts run out).

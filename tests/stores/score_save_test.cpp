@@ -77,13 +77,14 @@ struct faults {
   long write_budget = -1;      // bytes a write gets through before it fails (-1: all)
   bool kill_in_write = false;  // the write stops there for good
   bool kill_before_write = false;
+  bool read_only_file = false;  // the file opens for reading only
 };
 
 class faulty_file : public score_save::fs_file {
  public:
   faulty_file(std::unique_ptr<score_save::fs_file> inner, faults& f)
       : inner_(std::move(inner)), f_(f) {}
-  bool writable() const override { return inner_->writable(); }
+  bool writable() const override { return !f_.read_only_file && inner_->writable(); }
   fs_status try_lock() override {
     if (f_.busy_locks > 0) {
       --f_.busy_locks;
@@ -394,6 +395,37 @@ TEST(SaveProcedure, KillBeforeTheWriteLeavesOldOrNew) {
   std::string seen_now = load(system_score_fs(), path, &status);
   EXPECT_TRUE(seen_now == old_bytes || seen_now == new_bytes);
   EXPECT_EQ(dir.read("hiscores.dat").size(), cap);
+}
+
+// A whole copy that a killed save left, where this saver cannot write the
+// file but may put a new one in its place: the save builds on the copy's
+// tables, and the copy goes with the old file, so that no reader or later
+// save takes it for newer than the new file.
+TEST(SaveProcedure, CopyTheFileCannotTakeGoesIntoTheNewFile) {
+  folder dir;
+  std::string path = dir.file("hiscores.dat");
+  dir.write("hiscores.dat", old_bytes);
+  std::vector<uint8_t> framed(score_save::copy_header + cap);
+  ASSERT_EQ(score_save::frame_copy(reinterpret_cast<const uint8_t*>(new_bytes.data()), cap,
+                                   framed.data(), framed.size()),
+            framed.size());
+  dir.write(".hiscores.dat.saving", std::string(framed.begin(), framed.end()));
+  faulty_fs layer;
+  layer.f.read_only_file = true;
+  layer.force_way = true;
+  layer.forced_way = score_save::save_way::replace;
+  std::string later(cap, 'c');
+  next = later;
+  ASSERT_TRUE(
+      file_score_store(layer, {path})
+          .save(cap, [](score_status s, const uint8_t* data, size_t size, uint8_t* out) -> size_t {
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), size), new_bytes);
+            return put_next(s, data, size, out);
+          }));
+  EXPECT_EQ(dir.read("hiscores.dat"), later);
+  EXPECT_FALSE(dir.has(".hiscores.dat.saving"));
+  score_status status{};
+  EXPECT_EQ(load(system_score_fs(), path, &status), later);
 }
 
 // A copy cut short (killed while the copy was written) is no copy: the
