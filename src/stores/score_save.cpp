@@ -206,6 +206,8 @@ fs_status file_score_store::wait_until_free(int limit_ms, int pause_ms,
   // save at quit, which waits as any save does; one that comes during a
   // wait ends it soon, and the waits after it too.
   bool closed_before = closing() && !close_cut_;
+  // Once a close has cut a wait short, the saves after it try once.
+  if (close_cut_) limit = 0;
   for (;;) {
     fs_status st = take();
     if (st.kind != fs_kind::busy) return st;

@@ -41,7 +41,7 @@ struct store_config {
   bool read_only = false;
   // True once the program has been asked to close: a save that is waiting
   // for a lock when that comes waits close_lock_wait_ms more at most, and
-  // so do the saves after it (nullptr: never asked).
+  // the saves after it try the lock once (nullptr: never asked).
   bool (*closing)() = nullptr;
 };
 
