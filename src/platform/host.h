@@ -49,6 +49,12 @@ struct host {
   // Returns once the character queue holds something or closing has been
   // asked for; it may block for as long as no key comes.
   virtual void wait_char() = 0;
+  // Looks at the events waiting, without handing any key to the game: a
+  // request to close among them is noted (plat_request_quit) and the rest
+  // stay for the game's next call. Called while the program waits outside
+  // a frame (a save waiting for another game's lock), so that the window
+  // stays answering and closing it ends the wait. Never blocks.
+  virtual void look_for_close() {}
   // Called once after the game has ended and closed the display. Returns
   // the exit status the host's own work calls for (0 when it all went
   // well), having said on standard error what failed.

@@ -47,6 +47,11 @@ int plat_getch() {
   return plat_pop_char();
 }
 
+bool plat_close_asked_now() {
+  if (current != nullptr) current->look_for_close();
+  return plat_quit_requested();
+}
+
 void plat_set_emergency_save(emergency_save save) { save_fn = save; }
 void plat_emergency_save() {
   if (save_fn != nullptr) save_fn();

@@ -61,6 +61,9 @@ void plat_grade_chosen(int8_t grade);
 
 // True once the program has been asked to close.
 bool plat_quit_requested();
+// The same after the host has looked at its waiting events for a request to
+// close, for a wait outside the game's calls (a save waiting for a lock).
+bool plat_close_asked_now();
 
 // Frames presented since the program started.
 uint32_t plat_frames();

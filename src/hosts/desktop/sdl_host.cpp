@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -210,6 +211,22 @@ class sdl_host final : public host {
     while (!plat_has_char() && !plat_quit_requested())
       pump_until(clock_type::now() + event_wait, typed, true);
     taps_.looked();
+  }
+
+  // The events stay queued for the game's next call, keys and all; only a
+  // close among them is noted now.
+  void look_for_close() override {
+    if (!sdl_up_) return;
+    SDL_PumpEvents();
+    if (SDL_HasEvent(SDL_QUIT)) {
+      plat_request_quit();
+      return;
+    }
+    std::array<SDL_Event, 64> seen{};
+    int n = SDL_PeepEvents(seen.data(), static_cast<int>(seen.size()), SDL_PEEKEVENT,
+                           SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    for (int i = 0; i < n; ++i)
+      if (seen[static_cast<size_t>(i)].window.event == SDL_WINDOWEVENT_CLOSE) plat_request_quit();
   }
 
  private:

@@ -1,0 +1,56 @@
+#!/usr/bin/env python3
+"""Asks an X window to close as a window manager's close button does: a
+WM_DELETE_WINDOW message of the WM_PROTOCOLS kind (ICCCM 4.2.8.1).
+close_window.py WINDOW_ID (DISPLAY names the server)."""
+import ctypes
+import ctypes.util
+import sys
+
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [
+        ("type", ctypes.c_int),
+        ("serial", ctypes.c_ulong),
+        ("send_event", ctypes.c_int),
+        ("display", ctypes.c_void_p),
+        ("window", ctypes.c_ulong),
+        ("message_type", ctypes.c_ulong),
+        ("format", ctypes.c_int),
+        ("data", ctypes.c_long * 5),
+    ]
+
+
+class Event(ctypes.Union):
+    _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: close_window.py WINDOW_ID")
+    x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XInternAtom.restype = ctypes.c_ulong
+    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                             ctypes.POINTER(Event)]
+    x.XFlush.argtypes = [ctypes.c_void_p]
+    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x.XOpenDisplay(None)
+    if not display:
+        sys.exit("close_window.py: cannot open the display")
+    window = int(sys.argv[1], 0)
+    e = Event()
+    e.client.type = 33  # ClientMessage
+    e.client.window = window
+    e.client.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    e.client.format = 32
+    e.client.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    e.client.data[1] = 0  # CurrentTime
+    if not x.XSendEvent(display, window, 0, 0, ctypes.byref(e)):
+        sys.exit("close_window.py: the message could not be sent")
+    x.XFlush(display)
+    x.XCloseDisplay(display)
+
+
+main()
