@@ -217,7 +217,7 @@ class browser_host : public host {
   double handed_back_at_ = 0;
   double shown_at_ = 0;  // when the last frame was painted
   bool store_asked_ = false;
-  std::array<uint8_t, frame_size> last_{};  // the frame last painted
+  std::array<uint8_t, frame_size> last_{};      // the frame last painted
   std::array<uint8_t, frame_size * 4> rgba_{};  // the canvas's pixels
   bool painted_ = false;
   bool typing_ = false;
