@@ -55,6 +55,10 @@ struct host {
   // a frame (a save waiting for another game's lock), so that the window
   // stays answering and closing it ends the wait. Never blocks.
   virtual void look_for_close() {}
+  // Shows the player that the program is waiting outside a frame (a save
+  // waiting for another game's lock), or that it no longer is, beside the
+  // game's picture (the window's title), never in it.
+  virtual void show_waiting(bool waiting) { (void)waiting; }
   // Called once after the game has ended and closed the display. Returns
   // the exit status the host's own work calls for (0 when it all went
   // well), having said on standard error what failed.

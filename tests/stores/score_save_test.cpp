@@ -734,10 +734,13 @@ TEST(SaveProcedure, RequestToCloseEndsTheWait) {
   layer.on_sleep = [&] {
     if (layer.clock_ms >= 1000) asked_to_close = true;
   };
-  file_score_store store(layer, {path, false, closing_now});
+  static std::vector<bool> notices;
+  notices.clear();
+  file_score_store store(layer, {path, false, closing_now, [](bool on) { notices.push_back(on); }});
   next = new_bytes;
   bool ok = true;
   std::string err = stderr_of([&] { ok = store.save(cap, put_next); });
+  EXPECT_EQ(notices, std::vector<bool>({true, false})) << "the long wait shown, then taken down";
   EXPECT_FALSE(ok);
   EXPECT_NE(err.find("asked to close"), std::string::npos) << err;
   EXPECT_NE(err.find("not saved"), std::string::npos) << err;
@@ -746,7 +749,7 @@ TEST(SaveProcedure, RequestToCloseEndsTheWait) {
   int64_t before = layer.clock_ms;
   stderr_of([&] { ok = store.save(cap, put_next); });
   EXPECT_FALSE(ok);
-  EXPECT_LE(layer.clock_ms - before, score_save::close_lock_wait_ms + 100);
+  EXPECT_LE(layer.clock_ms - before, 100) << "one try of the lock";
   EXPECT_EQ(dir.read("hiscores.dat"), old_bytes);
 
   // Asked before the save began: the lock freed after 10 s is waited for.

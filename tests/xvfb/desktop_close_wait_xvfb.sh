@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The window closed while a save waits for another game's lock (a class on
-# a busy share): the wait ends at once rather than when it runs out, the
-# game says that the names were not saved, the file keeps what it had, and
-# the status is 1.
+# A save that waits for another game's lock (a class on a busy share): the
+# window's title shows the wait, and closing the window ends it at once
+# rather than when it runs out; the game says that the names were not
+# saved, the file keeps what it had, and the status is 1.
 # Exit 77 (skipped) when Xvfb or xdotool is missing or cannot start.
 set -u
 bin=${1:?usage: desktop_close_wait_xvfb.sh GULPNIKS_BINARY}
@@ -48,6 +48,9 @@ press Left Return  # Yes, quit
 sleep 1
 press A d a Return
 wait_until 10 grep -q "waiting for" "$work/err.txt" || fail "the save did not wait for the lock"
+title=$(xdotool getwindowname "$window")
+[ "$title" = "Gulpniks Tribute (saving: waiting for other games)" ] ||
+  fail "the window's title does not show the wait: \"$title\""
 
 python3 "$here/close_window.py" "$window" || fail "the close request could not be sent"
 closed=$(date +%s)

@@ -229,6 +229,8 @@ class sdl_host final : public host {
       if (seen[static_cast<size_t>(i)].window.event == SDL_WINDOWEVENT_CLOSE) plat_request_quit();
   }
 
+  void show_waiting(bool waiting) override { video_.show_waiting(waiting); }
+
  private:
   void open_pads() {
     if (!pads_due_) return;

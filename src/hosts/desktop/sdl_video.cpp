@@ -23,6 +23,7 @@ constexpr int classic_scale = 3;
 constexpr int comfortable_share = 85;
 constexpr char title[] = "Gulpniks Tribute";
 constexpr char paused_title[] = "Gulpniks Tribute (paused)";
+constexpr char waiting_title[] = "Gulpniks Tribute (saving: waiting for other games)";
 constexpr Uint32 texture_format = SDL_PIXELFORMAT_RGB888;
 
 SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
@@ -382,6 +383,10 @@ bool sdl_video::fullscreen() const {
 
 void sdl_video::show_paused(bool paused) {
   if (window_ != nullptr) SDL_SetWindowTitle(window_.get(), paused ? paused_title : title);
+}
+
+void sdl_video::show_waiting(bool waiting) {
+  if (window_ != nullptr) SDL_SetWindowTitle(window_.get(), waiting ? waiting_title : title);
 }
 
 void sdl_video::toggle_fullscreen() {

@@ -67,6 +67,8 @@ struct sdl_video {
   bool fullscreen() const;
   // The window's title says whether the game stands still.
   void show_paused(bool paused);
+  // The window's title says that a save waits for other games.
+  void show_waiting(bool waiting);
   // The renderer lost its textures (a device reset): make them again.
   void reset_textures();
 
