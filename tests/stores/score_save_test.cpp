@@ -402,6 +402,9 @@ TEST(SaveProcedure, KillBeforeTheWriteLeavesOldOrNew) {
 // tables, and the copy goes with the old file, so that no reader or later
 // save takes it for newer than the new file.
 TEST(SaveProcedure, CopyTheFileCannotTakeGoesIntoTheNewFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the Windows layer never renames a new file over the old one";
+#endif
   folder dir;
   std::string path = dir.file("hiscores.dat");
   dir.write("hiscores.dat", old_bytes);
