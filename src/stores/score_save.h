@@ -17,8 +17,9 @@
 //    repair copy of the new bytes is written and flushed first and emptied
 //    after: a reader who meets it reads it, and the next save puts it back
 //    into a file that a kill left half-written.
-// A file that vanishes or cannot be read for a moment (a network handle
-// gone stale) is opened again rather than taken for a first start.
+// A file that vanishes (on a network share) or cannot be read for a moment
+// (a network handle gone stale) is opened again rather than taken for a
+// first start.
 #pragma once
 
 #include <cstddef>
