@@ -7,15 +7,19 @@
 # wineserver kept up for the whole run and Wine's desktop process started
 # before the first round, as on a desktop where Wine has run a program
 # already; rounds interleaved. Prints each run, then the medians side by
-# side. Not a test: scripts/bench.sh runs it when Wine is there.
-#   bench/wine_start.sh [RUNS] [SETTLE_MS] [WINDOW_MS]
+# side ("scored": the game with a Hall of Fame beside it). Not a test:
+# scripts/bench.sh runs it when Wine is there.
+#   bench/wine_start.sh [RUNS] [SETTLE_MS] [WINDOW_MS] [LABEL=EXE ...]
 # RUNS defaults to 5; the CPU is taken SETTLE_MS (2000) after the first lit
-# pixel, over WINDOW_MS (5000).
+# pixel, over WINDOW_MS (5000). LABEL=EXE adds another Windows program (an
+# older build of the game, say) to the rounds, started as on a first start,
+# or with the score file where LABEL begins with "scored".
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-5}
 settle=${2:-2000}
 window=${3:-5000}
+shift $(($# < 3 ? $# : 3))
 
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
@@ -49,9 +53,23 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Both programs in a folder of their own: the game keeps no file beside the
-# build's copy.
-cp "$root/build/windows/gulpniks.exe" "$root/build/windows/bare_sdl.exe" "$work/"
+# Each program in a folder of its own, so that the game keeps no file beside
+# the build's copy: the game as on its first start (no Hall of Fame yet: a
+# game ended by Wine on SIGTERM saves none), and as on every later one,
+# with a score file beside it.
+program() {  # program LABEL EXE [ARGS...]
+  mkdir "$work/$1"
+  cp "$2" "$work/$1/"
+  programs+=("$1=$1/$(basename "$2")${3:+ $3}")
+  case $1 in scored*) cp "$root/tests/data/ten_minutes/hiscores.dat" "$work/$1/" ;; esac
+}
+programs=()
+program bare "$root/build/windows/bare_sdl.exe" --keys
+program gulpniks "$root/build/windows/gulpniks.exe"
+program scored "$root/build/windows/gulpniks.exe"
+for p in "$@"; do
+  program "${p%%=*}" "$(realpath "${p#*=}")"
+done
 cd "$work"
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
@@ -69,12 +87,11 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 "$wineserver" -f -p &
 server_pid=$!
 # Wine's desktop process starts with the first program that opens a window.
-"$meter" --timeout 30000 "$wine" bare_sdl.exe --keys >/dev/null || true
-"$meter" --timeout 30000 "$wine" gulpniks.exe >/dev/null || true
+"$meter" --timeout 30000 "$wine" bare/bare_sdl.exe --keys >/dev/null || true
+"$meter" --timeout 30000 "$wine" scored/gulpniks.exe >/dev/null || true
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-programs=("bare=bare_sdl.exe --keys" "gulpniks=gulpniks.exe")
 echo "machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1), load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "$("$wine" --version), MinGW-w64 $(x86_64-w64-mingw32-g++-posix -dumpversion)"
 for i in $(seq "$runs"); do
@@ -89,14 +106,15 @@ for i in $(seq "$runs"); do
 done
 field() { sed -n "s/.*$1=\([^ ]*\).*/\1/p" "$work/$2.txt" | median; }
 both() { awk '{ for (i = 1; i <= NF; ++i) { split($i, kv, "="); v[kv[1]] = kv[2] } print v["cpu_pct"] + v["with_pct"] }' "$work/$1.txt" | median; }
-echo "medians of $runs runs (CPU over ${window} ms, ${settle} ms after the first lit pixel):"
-printf '%-28s %10s %10s %7s\n' "" gulpniks bare ratio
-row() {
-  awk -v name="$1" -v g="$2" -v b="$3" -v unit="$4" \
-    'BEGIN { printf "%-28s %8.1f%-2s %8.1f%-2s %6.2f x\n", name, g, unit, b, unit, (b > 0 ? g / b : 0) }'
-}
-row "first lit pixel" "$(field lit_ms gulpniks)" "$(field lit_ms bare)" ms
-row "window mapped" "$(field mapped_ms gulpniks)" "$(field mapped_ms bare)" ms
-row "CPU, the program" "$(field cpu_pct gulpniks)" "$(field cpu_pct bare)" " %"
-row "CPU, wineserver" "$(field with_pct gulpniks)" "$(field with_pct bare)" " %"
-row "CPU, both" "$(both gulpniks)" "$(both bare)" " %"
+echo "medians of $runs runs (CPU: share of a core over ${window} ms, ${settle} ms after the first lit pixel):"
+printf '%-14s %9s %9s %9s %11s %9s %9s %9s\n' "" "lit" "mapped" "CPU" "wineserver" "both" "lit/bare" "CPU/bare"
+bare_lit=$(field lit_ms bare)
+bare_both=$(both bare)
+for p in "${programs[@]}"; do
+  label=${p%%=*}
+  awk -v l="$label" -v lit="$(field lit_ms "$label")" -v mapped="$(field mapped_ms "$label")" \
+    -v own="$(field cpu_pct "$label")" -v srv="$(field with_pct "$label")" -v all="$(both "$label")" \
+    -v bl="$bare_lit" -v bb="$bare_both" 'BEGIN {
+      printf "%-14s %6.1f ms %6.1f ms %7.2f %% %9.2f %% %7.2f %% %8.2f x %8.2f x\n",
+        l, lit, mapped, own, srv, all, (bl > 0 ? lit / bl : 0), (bb > 0 ? all / bb : 0) }'
+done
