@@ -79,7 +79,8 @@ for _ in $(seq 100); do
   [ -s "$work/display" ] && break
   sleep 0.1
 done
-export DISPLAY=":$(head -n 1 "$work/display")"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
 
 # Wine's desktop keeps the X display it started with: a server of earlier
 # runs (the tests) is waited out, then one of this run's is kept up.
