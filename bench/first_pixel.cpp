@@ -4,9 +4,13 @@
 // top-level windows mapped meanwhile: a program that makes its window twice
 // is seen mapping twice.
 //
-// first_pixel [--timeout MS] PROGRAM ARGS...
+// first_pixel [--timeout MS] [--idle SETTLE_MS WINDOW_MS [--with PID]] PROGRAM ARGS...
 // Prints one line: "mapped_ms=... lit_ms=... maps=N", then ends the program
 // (SIGTERM). Exit status 1 when no lit pixel came within the timeout.
+// --idle: after the lit pixel, SETTLE_MS later, the program's share of a
+// core over WINDOW_MS (its utime + stime in /proc, every thread), added to
+// the line as "cpu_pct=..."; --with PID also takes another process's share
+// over the same window ("with_pct=...", e.g. a server the program keeps busy).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -20,6 +24,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -89,17 +95,61 @@ struct shm_reader {
   }
 };
 
+// The CPU time a process has used so far, in clock ticks (utime + stime of
+// /proc/PID/stat); -1 when it cannot be read.
+long long cpu_ticks(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The command's name, in parentheses, may hold spaces: count from its end.
+  auto close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  const char* p = text.c_str() + close + 1;
+  long long utime = 0, stime = 0;
+  // After the name: state, then fields 4 to 13, then utime (14) and stime (15).
+  if (std::sscanf(p, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lld %lld", &utime, &stime) != 2)
+    return -1;
+  return utime + stime;
+}
+
+// Shares of a core of the processes over a window of time.
+struct cpu_window {
+  pid_t pid;
+  long long start = -1;
+  explicit cpu_window(pid_t p) : pid(p), start(cpu_ticks(p)) {}
+  double pct(double seconds) const {
+    long long now = cpu_ticks(pid);
+    if (start < 0 || now < 0 || seconds <= 0) return -1;
+    return 100.0 * static_cast<double>(now - start) / static_cast<double>(sysconf(_SC_CLK_TCK)) /
+           seconds;
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int timeout_ms = 10000;
+  int settle_ms = -1, window_ms = 0;
+  pid_t with = 0;
   int first = 1;
-  if (argc > 2 && std::strcmp(argv[1], "--timeout") == 0) {
-    timeout_ms = std::atoi(argv[2]);
-    first = 3;
+  for (;;) {
+    if (argc > first + 1 && std::strcmp(argv[first], "--timeout") == 0) {
+      timeout_ms = std::atoi(argv[first + 1]);
+      first += 2;
+    } else if (argc > first + 2 && std::strcmp(argv[first], "--idle") == 0) {
+      settle_ms = std::atoi(argv[first + 1]);
+      window_ms = std::atoi(argv[first + 2]);
+      first += 3;
+    } else if (argc > first + 1 && std::strcmp(argv[first], "--with") == 0) {
+      with = static_cast<pid_t>(std::atoi(argv[first + 1]));
+      first += 2;
+    } else {
+      break;
+    }
   }
-  if (first >= argc) {
-    std::fprintf(stderr, "usage: first_pixel [--timeout MS] PROGRAM ARGS...\n");
+  if (first >= argc || (settle_ms >= 0 && window_ms <= 0)) {
+    std::fprintf(stderr,
+                 "usage: first_pixel [--timeout MS] [--idle SETTLE_MS WINDOW_MS [--with PID]] "
+                 "PROGRAM ARGS...\n");
     return 2;
   }
   Display* dpy = XOpenDisplay(nullptr);
@@ -157,10 +207,25 @@ int main(int argc, char** argv) {
     }
     std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
+  std::string idle;
+  if (settle_ms >= 0 && lit_ms >= 0 && child > 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(settle_ms));
+    cpu_window own(child), other(with);
+    clk::time_point from = clk::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(window_ms));
+    double seconds = std::chrono::duration<double>(clk::now() - from).count();
+    char text[64];
+    std::snprintf(text, sizeof text, " cpu_pct=%.2f", own.pct(seconds));
+    idle = text;
+    if (with > 0) {
+      std::snprintf(text, sizeof text, " with_pct=%.2f", other.pct(seconds));
+      idle += text;
+    }
+  }
   if (child > 0) {
     kill(child, SIGTERM);
     waitpid(child, nullptr, 0);
   }
-  std::printf("mapped_ms=%.1f lit_ms=%.1f maps=%d\n", mapped_ms, lit_ms, maps);
+  std::printf("mapped_ms=%.1f lit_ms=%.1f maps=%d%s\n", mapped_ms, lit_ms, maps, idle.c_str());
   return lit_ms >= 0 ? 0 : 1;
 }

@@ -83,3 +83,11 @@ add_custom_target(gulp_zip ALL
   COMMAND ${CMAKE_COMMAND} -E rm -f ${GULP_ZIP_NAME}.zip
   COMMAND ${CMAKE_COMMAND} -E tar cf ${GULP_ZIP_NAME}.zip --format=zip ${GULP_ZIP_NAME}
   DEPENDS gulpniks WORKING_DIRECTORY ${CMAKE_BINARY_DIR} VERBATIM)
+
+# The yardstick for the Windows program's start and idle under Wine
+# (bench/wine_start.sh): the bare SDL program, built with the same compiler
+# and SDL, a GUI program like the game, with its own main.
+add_executable(bare_sdl EXCLUDE_FROM_ALL bench/bare_sdl.cpp)
+target_compile_definitions(bare_sdl PRIVATE SDL_MAIN_HANDLED)
+target_link_libraries(bare_sdl PRIVATE SDL2::SDL2-static)
+target_link_options(bare_sdl PRIVATE -mwindows -s)

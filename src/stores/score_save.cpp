@@ -16,8 +16,9 @@ constexpr int max_attempts = 40;
 constexpr int again_pause_ms = 25;
 constexpr int lock_poll_ms = 20;
 constexpr int lock_file_poll_ms = 40;
-// A file found missing is looked for again this often, this far apart,
-// before it counts as missing: another program may be putting it back.
+// A file found missing on a network share is looked for again this often,
+// this far apart, before it counts as missing: a client renaming a new file
+// over it leaves a moment without one.
 constexpr int missing_checks = 2;
 constexpr int missing_pause_ms = 25;
 // A read that met a save under way is tried again this often.
@@ -81,6 +82,9 @@ file_score_store::outcome file_score_store::failed(const std::string& why) {
 }
 
 bool file_score_store::still_missing(const std::string& target) {
+  // On a local disk every save swaps the file in one step or writes it in
+  // place: a file missing is missing, and a first start shows no pause.
+  if (!fs_.on_network(target)) return true;
   for (int i = 0; i < missing_checks; ++i) {
     fs_.sleep_ms(missing_pause_ms);
     fs_status st;

@@ -19,8 +19,9 @@
 //    after: a reader who meets it reads it, and the next save puts it back
 //    into a file that a kill left half-written (not on SMB shares, whose one
 //    write request a kill cannot cut).
-// A file that vanishes or cannot be read for a moment (a network handle
-// gone stale) is opened again rather than taken for a first start.
+// A file that vanishes (on a network share) or cannot be read for a moment
+// (a network handle gone stale) is opened again rather than taken for a
+// first start.
 #pragma once
 
 #include <cstddef>

@@ -173,7 +173,7 @@ class faulty_fs : public score_save::score_fs {
   std::string folder_name(const std::string& t) override { return real.folder_name(t); }
   std::string lock_note(const std::string& t) override { return real.lock_note(t); }
   void make_writable(const std::string& t) override { real.make_writable(t); }
-  bool on_network(const std::string& t) override { return real.on_network(t); }
+  bool on_network(const std::string& t) override { return network || real.on_network(t); }
   bool needs_lock_file(const std::string& t) override {
     return lock_file || real.needs_lock_file(t);
   }
@@ -206,6 +206,7 @@ class faulty_fs : public score_save::score_fs {
   }
   int64_t now_ms() override { return clock_ms; }
 
+  bool network = false;                       // the folder counts as a network share's
   std::string other = std::string(cap, 'o');  // the bytes of the game that gets there first
   bool lock_file = false;                     // as on a share that takes the share lock
   int failing_makes = 0;
@@ -264,9 +265,12 @@ TEST(SaveProcedure, DecidesAsTheFileSystemAnswers) {
        new_bytes,
        {score_status::missing, score_status::read},
        ""},
-      {"a file gone for a moment is no first start",
+      {"a file gone for a moment on a share is no first start",
        true,
-       [](faulty_fs& l) { l.f.missing_opens = 1; },
+       [](faulty_fs& l) {
+         l.network = true;
+         l.f.missing_opens = 1;
+       },
        true,
        new_bytes,
        {score_status::read},
@@ -451,15 +455,24 @@ TEST(SaveProcedure, CopyCutShortIsIgnored) {
   EXPECT_EQ(dir.read("hiscores.dat"), new_bytes);
 }
 
-// A reader meets a file that vanished for a moment: it is looked for
-// again, never taken for a first start; one that stays gone is missing.
-TEST(SaveProcedure, ReaderWaitsForAFileGoneForAMoment) {
+// A reader on a share meets a file that vanished for a moment: it is
+// looked for again, never taken for a first start; one that stays gone is
+// missing. On a local disk, where no save leaves a moment without the
+// file, a missing file is missing at once: a first start waits for nothing.
+TEST(SaveProcedure, ReaderWaitsForAFileGoneForAMomentOnlyOnAShare) {
   folder dir;
   std::string path = dir.file("hiscores.dat");
+  score_status status{};
+  {
+    faulty_fs local;
+    EXPECT_EQ(load(local, path, &status), "");
+    EXPECT_EQ(status, score_status::missing);
+    EXPECT_EQ(local.clock_ms, 0) << "no pause before a first start";
+  }
   dir.write("hiscores.dat", old_bytes);
   faulty_fs layer;
+  layer.network = true;
   layer.f.missing_opens = 1;
-  score_status status{};
   EXPECT_EQ(load(layer, path, &status), old_bytes);
   EXPECT_EQ(status, score_status::read);
   layer.f.stale_opens = 5;

@@ -16,5 +16,6 @@ struct sdl_clock {
   int (*wait_event)(SDL_Event* e, int ms) = SDL_WaitEventTimeout;
   void (*sleep_until)(clock::time_point t) = system_sleep_until;
 
+  // To t, without waking early and without spinning (posix/ and windows/).
   static void system_sleep_until(clock::time_point t);
 };

@@ -171,9 +171,8 @@ class sdl_host final : public host {
       return;
     }
     wait_frame(
-        sdl_clock{}, pacer_.due() - margin_.margin(), sdl_up_, [&] { poll_events(); },
-        [&](const SDL_Event& e) { handle(e); }, [] { return plat_quit_requested(); },
-        [&] { return pads_.next_repeat(); });
+        sdl_clock{}, pacer_.due() - margin_.margin(), [&] { poll_events(); },
+        [] { return plat_quit_requested(); }, [&] { return pads_.next_repeat(); });
     handed_back_ = true;
     handed_back_at_ = clock_type::now();
   }

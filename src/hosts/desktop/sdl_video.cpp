@@ -7,6 +7,7 @@
 
 #include "hosts/desktop/sdl_gpu.h"
 #include "hosts/desktop/sdl_probe.h"
+#include "hosts/desktop/window_system.h"
 #include "platform/pc/palette.h"
 #include "platform/pc/video.h"
 
@@ -258,6 +259,7 @@ void sdl_video::flip() {
   to_show_ = false;
   if (software_) {
     SDL_UpdateWindowSurfaceRects(window_.get(), &changed_, 1);
+    show_drawing_now();
     changed_ = {};
   } else {
     SDL_RenderPresent(renderer_.get());

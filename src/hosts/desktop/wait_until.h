@@ -50,14 +50,16 @@ void wait_until(const C& c, typename C::clock::time_point deadline, bool events,
   }
 }
 
-// A frame's wait, from the frame shown until the deadline: the same sleeps
-// as wait_until, but it looks at the events only once, at the end, so that a
-// quiet frame costs one wait for events. Each event that comes during the
-// wait is handed to handle() at once; a sleep ends by next_wake() too, which
-// then polls.
-template <class C, class Poll, class Handle, class Done, class Wake>
-void wait_frame(const C& c, typename C::clock::time_point deadline, bool events, Poll poll,
-                Handle handle, Done done, Wake next_wake) {
+// A frame's wait, from the frame shown until the deadline: a plain sleep,
+// then one look at the events at its end. What comes meanwhile is the next
+// frame's in any case (the game sees it once control is back), and a sleep
+// costs less than a wait for events that the window system must time out:
+// under Wine that wait is a request to its server, which then keeps the
+// time. A sleep ends by next_wake() too, which then polls; it is cut into
+// slices, so that a signal is seen.
+template <class C, class Poll, class Done, class Wake>
+void wait_frame(const C& c, typename C::clock::time_point deadline, Poll poll, Done done,
+                Wake next_wake) {
   while (!done()) {
     auto now = c.now();
     auto wake = std::min(deadline, next_wake());
@@ -66,7 +68,7 @@ void wait_frame(const C& c, typename C::clock::time_point deadline, bool events,
       poll();
       continue;
     }
-    wait_step(c, now, wake, events, handle);
+    c.sleep_until(std::min(wake, now + wait_slice));
   }
   poll();
 }

@@ -14,3 +14,8 @@ void pick_window_system();
 // The display the window was to open on, for the line that says it could
 // not ("DISPLAY=:0", "SDL_VIDEODRIVER=x11, WAYLAND_DISPLAY=wayland-0").
 std::string display_named();
+// Right after the window's pixels were handed to the window system: makes
+// them reach the screen now. Under Wine a window's drawing is passed on to
+// the X server only when the program next looks at its messages; that
+// would show each frame only at the next frame's look at the events.
+void show_drawing_now();

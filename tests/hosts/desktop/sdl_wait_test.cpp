@@ -127,41 +127,42 @@ TEST_F(SdlWait, ARequestToCloseEndsTheDelay) {
   EXPECT_EQ(fake_now - start, milliseconds(30));
 }
 
-// A frame's wait: a quiet frame is one wait for events, then the exact
-// sleep and one look at the events at its end; a key that comes meanwhile
-// reaches the game at once, one in the last two milliseconds at the end.
-TEST_F(SdlWait, AFrameWaitsForEventsOnceAndLooksOnceAtTheEnd) {
+// A frame's wait sleeps, without waiting for events, and looks at them
+// once at its end: keys that come meanwhile reach the game then, all of
+// them, in their order; something of the host's own due meanwhile (a held
+// pad direction's repeat) is polled for at its moment.
+TEST_F(SdlWait, AFrameSleepsAndLooksOnceAtTheEnd) {
   sdl_keys keys;
-  int polls = 0;
+  std::vector<clock_type::duration> polls;
+  clock_type::time_point due = clock_type::time_point::max();
   auto poll = [&] {
-    ++polls;
+    polls.push_back(fake_now - start);
+    if (fake_now >= due) due = clock_type::time_point::max();  // the repeat is taken care of
     while (!coming.empty() && coming.front().at <= fake_now) {
       keys.handle(coming.front().event);
       coming.pop_front();
     }
   };
   auto frame = [&](clock_type::duration until) {
+    polls.clear();
     wait_frame(
-        fake, start + until, true, poll, [&](const SDL_Event& e) { keys.handle(e); },
-        [] { return plat_quit_requested(); }, no_wake);
+        fake, start + until, poll, [] { return plat_quit_requested(); }, [&] { return due; });
   };
   frame(microseconds(12500));
-  EXPECT_EQ(asked_ms, std::vector<int>({10}));
-  EXPECT_EQ(polls, 1);
-  EXPECT_EQ(fake_now - start, microseconds(12500));
+  EXPECT_EQ(polls, std::vector<clock_type::duration>{microseconds(12500)});
+  EXPECT_EQ(fake_now - start, microseconds(12500)) << "to the exact moment";
 
-  asked_ms.clear();
-  polls = 0;
   arrive(milliseconds(17), key(SDL_KEYDOWN, SDL_SCANCODE_DOWN));
   arrive(microseconds(26800), key(SDL_KEYUP, SDL_SCANCODE_DOWN));
+  due = start + milliseconds(20);
   frame(microseconds(27000));
   ASSERT_EQ(delivered.size(), 2u);
   EXPECT_EQ(delivered[0].code, 80);
-  EXPECT_EQ(delivered[0].at, milliseconds(17)) << "at once, not at the end of the wait";
+  EXPECT_EQ(delivered[0].at, milliseconds(20)) << "seen by the poll for the repeat";
   EXPECT_EQ(delivered[1].code, 208);
   EXPECT_EQ(delivered[1].at, microseconds(27000)) << "seen by the look at the end";
-  EXPECT_EQ(asked_ms.size(), 2u) << "the wait that brought the key, then one more";
-  EXPECT_EQ(polls, 1);
+  EXPECT_EQ(polls, (std::vector<clock_type::duration>{milliseconds(20), microseconds(27000)}));
+  EXPECT_TRUE(asked_ms.empty()) << "no wait for events";
 }
 
 // Before SDL is up there are no events to wait on: plain sleeps, each

@@ -33,3 +33,6 @@ std::string display_named() {
   }
   return named;
 }
+
+// SDL sends the pixels to the display server itself.
+void show_drawing_now() {}
