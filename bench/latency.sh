@@ -17,24 +17,9 @@ cmake -S "$root" -B "$root/build/bench" -DCMAKE_BUILD_TYPE=Release -DGULP_TESTS=
 cmake --build "$root/build/bench" -j 8 --target gulpniks bare_sdl key_latency >/dev/null
 bin=$root/build/bench
 
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
-  >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-export DISPLAY=":$(head -n 1 "$work/display")"
+. "$root/bench/bench_lib.sh"
+start_xvfb
 cd "$work"
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # The watched part of the window: the menu's entries (not the creature's
 # mouth beside them), and the creature's row of the board.
@@ -71,11 +56,6 @@ echo
 
 # The page beside the bare page (bench/bare_page.cpp with ?keys).
 "$root/scripts/web.sh"
-export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-bare=$root/build/bench-web/bare
-mkdir -p "$bare"
-em++ -std=c++20 -O2 -sASYNCIFY -sENVIRONMENT=web "$root/bench/bare_page.cpp" -o "$bare/bare.js"
-cp "$root/bench/bare_page.html" "$bare/index.html"
-(cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
+build_bare_page
 node "$root/bench/page_latency.mjs" --runs "$runs" --rounds "$presses" "bare=$bare" \
   "gulpniks=$root/build/web"

@@ -11,11 +11,7 @@ runs=${1:-5}
 shift || true
 "$root/scripts/deps.sh" web-test
 "$root/scripts/web.sh"
-export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-bare=$root/build/bench-web/bare
-mkdir -p "$bare"
-em++ -std=c++20 -O2 -sASYNCIFY -sENVIRONMENT=web "$root/bench/bare_page.cpp" -o "$bare/bare.js"
-cp "$root/bench/bare_page.html" "$bare/index.html"
-(cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
+. "$root/bench/bench_lib.sh"
+build_bare_page
 echo "machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1), load $(cut -d' ' -f1-3 /proc/loadavg)"
-exec node "$root/bench/web_page.mjs" --runs "$runs" "bare=$bare" "gulpniks=$root/build/web" "$@"
+node "$root/bench/web_page.mjs" --runs "$runs" "bare=$bare" "gulpniks=$root/build/web" "$@"

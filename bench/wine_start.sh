@@ -33,7 +33,7 @@ cmake -S "$root" -B "$root/build/bench" -DCMAKE_BUILD_TYPE=Release -DGULP_TESTS=
 cmake --build "$root/build/bench" -j 8 --target first_pixel >/dev/null
 meter=$root/build/bench/first_pixel
 
-work=$(mktemp -d)
+. "$root/bench/bench_lib.sh"
 export WINEPREFIX=$root/build/windows/wine
 export HOME=$WINEPREFIX/home WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 case "${LC_ALL:-${LC_CTYPE:-${LANG:-}}}" in
@@ -41,17 +41,13 @@ case "${LC_ALL:-${LC_CTYPE:-${LANG:-}}}" in
   *) export LC_ALL=C.UTF-8 ;;
 esac
 mkdir -p "$HOME"
-xvfb_pid=
 server_pid=
-cleanup() {
+bench_stop_more() {
   if [ -n "$server_pid" ]; then
     "$wineserver" -k 2>/dev/null || true
     wait "$server_pid" 2>/dev/null || true
   fi
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
 }
-trap cleanup EXIT
 
 # Each program in a folder of its own, so that the game keeps no file beside
 # the build's copy: the game as on its first start (no Hall of Fame yet: a
@@ -72,15 +68,7 @@ for p in "$@"; do
 done
 cd "$work"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
-  >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
+start_xvfb
 
 # Wine's desktop keeps the X display it started with: a server of earlier
 # runs (the tests) is waited out, then one of this run's is kept up.
@@ -91,7 +79,6 @@ server_pid=$!
 "$meter" --timeout 30000 "$wine" bare/bare_sdl.exe --keys >/dev/null || true
 "$meter" --timeout 30000 "$wine" scored/gulpniks.exe >/dev/null || true
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 echo "machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1), load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "$("$wine" --version), MinGW-w64 $(x86_64-w64-mingw32-g++-posix -dumpversion)"
