@@ -772,9 +772,10 @@ TEST(SaveProcedure, RequestToCloseEndsTheWait) {
   faulty_fs quitting;
   quitting.f.busy_locks = 10000 / 20;
   asked_to_close = true;
-  std::string said = stderr_of([&] {
+  auto save_at_quit = [&] {
     ok = file_score_store(quitting, {path, false, closing_now}).save(cap, put_next);
-  });
+  };
+  std::string said = stderr_of(save_at_quit);
   EXPECT_TRUE(ok) << said;
   EXPECT_EQ(dir.read("hiscores.dat"), new_bytes);
   asked_to_close = false;
