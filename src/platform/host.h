@@ -53,12 +53,10 @@ struct host {
   // request to close among them is noted (plat_request_quit) and the rest
   // stay for the game's next call. Called while the program waits outside
   // a frame (a save waiting for another game's lock), so that the window
-  // stays answering and closing it ends the wait. Never blocks.
+  // stays answering and closing it ends the wait; a wait that goes on for
+  // more than a moment is shown beside the game's picture (the window's
+  // title), never in it, until the game's next call. Never blocks.
   virtual void look_for_close() {}
-  // Shows the player that the program is waiting outside a frame (a save
-  // waiting for another game's lock), or that it no longer is, beside the
-  // game's picture (the window's title), never in it.
-  virtual void show_waiting(bool waiting) { (void)waiting; }
   // Called once after the game has ended and closed the display. Returns
   // the exit status the host's own work calls for (0 when it all went
   // well), having said on standard error what failed.

@@ -52,10 +52,6 @@ bool plat_close_asked_now() {
   return plat_quit_requested();
 }
 
-void plat_show_waiting(bool waiting) {
-  if (current != nullptr) current->show_waiting(waiting);
-}
-
 void plat_set_emergency_save(emergency_save save) { save_fn = save; }
 void plat_emergency_save() {
   if (save_fn != nullptr) save_fn();

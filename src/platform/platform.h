@@ -64,8 +64,6 @@ bool plat_quit_requested();
 // The same after the host has looked at its waiting events for a request to
 // close, for a wait outside the game's calls (a save waiting for a lock).
 bool plat_close_asked_now();
-// Shows the player that the program waits outside a frame, or no longer.
-void plat_show_waiting(bool waiting);
 
 // Frames presented since the program started.
 uint32_t plat_frames();

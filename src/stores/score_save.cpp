@@ -206,14 +206,6 @@ fs_status file_score_store::wait_until_free(int limit_ms, int pause_ms,
   int64_t limit = limit_ms;
   int64_t start = fs_.now_ms();
   bool said = false;
-  // The player's notice of a long wait is taken down however it ends.
-  struct notice {
-    void (*waiting)(bool);
-    bool shown = false;
-    ~notice() {
-      if (shown) waiting(false);
-    }
-  } shown{config_.waiting};
   // A request to close that came before this wait is the one that began the
   // save at quit, which waits as any save does; one that comes during a
   // wait ends it soon, and the waits after it too.
@@ -232,10 +224,6 @@ fs_status file_score_store::wait_until_free(int limit_ms, int pause_ms,
     if (waited >= show_wait_ms && !said) {
       said = true;
       std::fprintf(stderr, "gulpniks: waiting for %s: %s\n", config_.path.c_str(), why().c_str());
-      if (shown.waiting != nullptr) {
-        shown.shown = true;
-        shown.waiting(true);
-      }
     }
     fs_.sleep_ms(pause_ms);
   }

@@ -44,9 +44,6 @@ struct store_config {
   // for a lock when that comes waits close_lock_wait_ms more at most, and
   // the saves after it try the lock once (nullptr: never asked).
   bool (*closing)() = nullptr;
-  // Told true when a wait for a lock has gone on past show_wait_ms, and
-  // false when that wait ends, so that the player sees it (nullptr: nobody).
-  void (*waiting)(bool) = nullptr;
 };
 
 // The lock waits: on a local disk, and on a network share where thirty

@@ -750,13 +750,10 @@ TEST(SaveProcedure, RequestToCloseEndsTheWait) {
   layer.on_sleep = [&] {
     if (layer.clock_ms >= 1000) asked_to_close = true;
   };
-  static std::vector<bool> notices;
-  notices.clear();
-  file_score_store store(layer, {path, false, closing_now, [](bool on) { notices.push_back(on); }});
+  file_score_store store(layer, {path, false, closing_now});
   next = new_bytes;
   bool ok = true;
   std::string err = stderr_of([&] { ok = store.save(cap, put_next); });
-  EXPECT_EQ(notices, std::vector<bool>({true, false})) << "the long wait shown, then taken down";
   EXPECT_FALSE(ok);
   EXPECT_NE(err.find("asked to close"), std::string::npos) << err;
   EXPECT_NE(err.find("not saved"), std::string::npos) << err;

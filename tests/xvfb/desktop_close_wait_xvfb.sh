@@ -48,9 +48,9 @@ press Left Return  # Yes, quit
 sleep 1
 press A d a Return
 wait_until 10 grep -q "waiting for" "$work/err.txt" || fail "the save did not wait for the lock"
-title=$(xdotool getwindowname "$window")
-[ "$title" = "Gulpniks Tribute (saving: waiting for other games)" ] ||
-  fail "the window's title does not show the wait: \"$title\""
+waiting_title() { [ "$(xdotool getwindowname "$window")" = "Gulpniks Tribute (saving: waiting for other games)" ]; }
+wait_until 3 waiting_title ||
+  fail "the window's title does not show the wait: \"$(xdotool getwindowname "$window")\""
 
 python3 "$here/close_window.py" "$window" || fail "the close request could not be sent"
 closed=$(date +%s)

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -33,6 +34,8 @@ using clock_type = std::chrono::steady_clock;
 
 // wait_event returns after this long even when no key came.
 constexpr auto event_wait = std::chrono::milliseconds(50);
+// A wait outside a frame this long is shown in the window's title.
+constexpr auto show_wait_after = std::chrono::seconds(2);
 
 bool game_takes_codes() { return plat_get_key_sink() != nullptr; }
 
@@ -115,6 +118,7 @@ class sdl_host final : public host {
   // margin before the next slot (frame_margin), so that the next frame
   // holds the input that came until then.
   void present(frame_view frame) override {
+    back_in_frame();
     bool changed = !have_frame_ || !std::equal(frame.begin(), frame.end(), last_frame_.begin());
     std::copy(frame.begin(), frame.end(), last_frame_.begin());
     have_frame_ = true;
@@ -180,6 +184,7 @@ class sdl_host final : public host {
   // Right after a frame, the delay counts from when the frame was shown:
   // the wait before handing control back was part of it.
   void delay(int ms) override {
+    back_in_frame();
     pacer_.waited();
     open_pads();
     auto from = handed_back_ ? shown_at_ : clock_type::now();
@@ -190,6 +195,7 @@ class sdl_host final : public host {
   }
 
   void wait_event() override {
+    back_in_frame();
     pacer_.waited();
     handed_back_ = false;
     open_pads();
@@ -202,6 +208,7 @@ class sdl_host final : public host {
   }
 
   void wait_char() override {
+    back_in_frame();
     pacer_.waited();
     handed_back_ = false;
     open_pads();
@@ -216,6 +223,12 @@ class sdl_host final : public host {
   // close among them is noted now.
   void look_for_close() override {
     if (!sdl_up_) return;
+    auto now = clock_type::now();
+    if (!outside_since_) outside_since_ = now;
+    if (!wait_shown_ && now - *outside_since_ >= show_wait_after) {
+      wait_shown_ = true;
+      video_.show_waiting(true);
+    }
     SDL_PumpEvents();
     if (SDL_HasEvent(SDL_QUIT)) {
       plat_request_quit();
@@ -228,9 +241,14 @@ class sdl_host final : public host {
       if (seen[static_cast<size_t>(i)].window.event == SDL_WINDOWEVENT_CLOSE) plat_request_quit();
   }
 
-  void show_waiting(bool waiting) override { video_.show_waiting(waiting); }
-
  private:
+  // The game calls again: a wait outside its frames has ended.
+  void back_in_frame() {
+    outside_since_.reset();
+    if (wait_shown_) video_.show_waiting(false);
+    wait_shown_ = false;
+  }
+
   void open_pads() {
     if (!pads_due_) return;
     pads_due_ = false;
@@ -341,6 +359,10 @@ class sdl_host final : public host {
   frame_pacer pacer_;
   frame_margin margin_;
   bool handed_back_ = false;  // the last call was a present that handed back a margin early
+  // Since when the program has waited outside a frame (look_for_close), and
+  // whether the window's title says so.
+  std::optional<clock_type::time_point> outside_since_;
+  bool wait_shown_ = false;
   clock_type::time_point handed_back_at_{};
   clock_type::time_point shown_at_{};  // when the last frame went out
   sdl_keys keys_;

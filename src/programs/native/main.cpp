@@ -222,8 +222,7 @@ static int run(int argc, char** argv) {
         {}, true);
     if (record_failed) return 1;  // not even its first line: the session does not start
   }
-  file_score_store scores(system_score_fs(),
-                          {opts.scores, scores_read_only, plat_close_asked_now, plat_show_waiting});
+  file_score_store scores(system_score_fs(), {opts.scores, scores_read_only, plat_close_asked_now});
   return run_program(*h, scores, [&recording, &opts] {
     // A recording whose window never opened has written nothing yet.
     return opts.record.empty() || !plat_display_opened() || recording.live() ||
