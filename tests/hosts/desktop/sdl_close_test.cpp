@@ -12,6 +12,7 @@
 #include "platform/host.h"
 #include "platform/router.h"
 #include "platform/setup.h"
+#include "support/dummy_sdl_host.h"
 
 namespace {
 
@@ -34,12 +35,7 @@ void push(Uint32 type) {
 }
 
 TEST(SdlHostClose, ACloseIsSeenOutsideAFrameAndKeysWait) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  plat_reset();
-  plat_set_key_sink(keep_last);
-  plat_options opts;
-  opts.renderer = renderer_mode::software;
-  std::unique_ptr<host> h = make_sdl_host(opts);
+  std::unique_ptr<host> h = dummy_sdl_host(keep_last);
   plat_use_host(h.get());
   ASSERT_TRUE(h->open_display());
   std::vector<uint8_t> frame(64000, 0);
@@ -62,10 +58,8 @@ TEST(SdlHostClose, ACloseIsSeenOutsideAFrameAndKeysWait) {
     EXPECT_TRUE(plat_close_asked_now()) << type;
   }
 
-  h->close_display();
   plat_use_host(nullptr);
-  h.reset();
-  plat_reset();
+  end_dummy_sdl_host(h);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "hosts/desktop/sdl_host.h"
 #include "platform/host.h"
 #include "platform/setup.h"
+#include "support/dummy_sdl_host.h"
 
 namespace {
 
@@ -219,13 +220,8 @@ TEST_F(SdlPad, PadsPluggedInAtStartCount) {
 // repeats inside delay, on the host's own clock, and wait_event returns
 // for a pad's press.
 TEST(SdlPadHost, HeldDirectionRepeatsInsideDelay) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  plat_reset();
-  plat_set_key_sink(record);
+  std::unique_ptr<host> h = dummy_sdl_host(record);
   got.clear();
-  plat_options opts;
-  opts.renderer = renderer_mode::software;
-  std::unique_ptr<host> h = make_sdl_host(opts);
   ASSERT_TRUE(h->open_display());
   virtual_pad pad;
   ASSERT_NE(pad.joystick, nullptr) << SDL_GetError();
@@ -248,9 +244,7 @@ TEST(SdlPadHost, HeldDirectionRepeatsInsideDelay) {
   h->delay(100);
   EXPECT_EQ(got.size(), after_release) << "no repeat once let go";
   pad.unplug();
-  h->close_display();
-  h.reset();
-  plat_reset();
+  end_dummy_sdl_host(h);
 }
 
 int16_t last_code = 0;
@@ -259,12 +253,7 @@ void keep_last(uint8_t code) { last_code = code; }
 // The controllers open once the first frame is shown, not before it (that
 // can take a while); a pad plugged in before then is found all the same.
 TEST(SdlPadHost, PadsOpenOnceTheFirstFrameIsShown) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  plat_reset();
-  plat_set_key_sink(keep_last);
-  plat_options opts;
-  opts.renderer = renderer_mode::software;
-  std::unique_ptr<host> h = make_sdl_host(opts);
+  std::unique_ptr<host> h = dummy_sdl_host(keep_last);
   ASSERT_TRUE(h->open_display());
   virtual_pad pad;
   ASSERT_NE(pad.joystick, nullptr) << SDL_GetError();
@@ -279,9 +268,7 @@ TEST(SdlPadHost, PadsOpenOnceTheFirstFrameIsShown) {
   pad.button(SDL_CONTROLLER_BUTTON_A, false);
   h->present(frame_view(frame));
   pad.unplug();
-  h->close_display();
-  h.reset();
-  plat_reset();
+  end_dummy_sdl_host(h);
 }
 
 // A quick tap of a button (pressed and let go before the host looks at
@@ -289,12 +276,7 @@ TEST(SdlPadHost, PadsOpenOnceTheFirstFrameIsShown) {
 // wait, its release in the next frame or wait for a key, never in a pause.
 
 TEST(SdlPadHost, QuickTapsReachTheGameWhole) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  plat_reset();
-  plat_set_key_sink(keep_last);
-  plat_options opts;
-  opts.renderer = renderer_mode::software;
-  std::unique_ptr<host> h = make_sdl_host(opts);
+  std::unique_ptr<host> h = dummy_sdl_host(keep_last);
   ASSERT_TRUE(h->open_display());
   virtual_pad pad;
   ASSERT_NE(pad.joystick, nullptr) << SDL_GetError();
@@ -352,9 +334,7 @@ TEST(SdlPadHost, QuickTapsReachTheGameWhole) {
   window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
   h->delay(20);
   pad.unplug();
-  h->close_display();
-  h.reset();
-  plat_reset();
+  end_dummy_sdl_host(h);
 }
 
 }  // namespace
